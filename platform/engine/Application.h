@@ -1,0 +1,43 @@
+#pragma once
+// The application's folders, platform and run state, as the player sets them up.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+  public:
+    // The persistent data folder (no trailing separator).
+    static const std::string& persistentDataPath();
+    // The application package (on the phone: the package file; here: a folder).
+    static const std::string& dataPath();
+    // As on the phone: a URL into the package, "jar:file://<package>!/assets".
+    static std::string streamingAssetsPath();
+    static void SetFolders(std::string persistent, std::string package);
+
+    static bool isPlaying() { return true; }
+    static bool isEditor() { return false; }
+    // Name of the run-time platform ("Android").
+    static std::string platform() { return "Android"; }
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability r);
+
+    // Ends the frame loop after the current frame.
+    static void Quit();
+    static bool quitRequested();
+};
+
+// Maps "jar:file://<package>!/assets/x" and "<package>!assets/x" to the file <package>/assets/x.
+std::optional<std::string> ResolvePackagePath(const std::string& pathOrUrl);
+
+class Screen {
+  public:
+    static int width();
+    static int height();
+    static void SetSize(int w, int h);
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// The registry of component types: one entry per type, serving AddComponent by name, object copies
+// (a copied object copies its components' declared fields) and object templates.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+struct ComponentField {
+    std::string name;
+    std::function<void(const Component& src, Component& dst)> copy;
+    std::function<void(Component&, const nlohmann::json&)> read;
+    std::function<nlohmann::json(const Component&)> write;
+};
+
+class ComponentType {
+  public:
+    ComponentType(std::string name, const ComponentType* base) : name_(std::move(name)), base_(base) {
+        if (base_) fields_ = base_->fields_;
+    }
+    const std::string& name() const { return name_; }
+    const ComponentType* base() const { return base_; }
+    bool IsA(const ComponentType* other) const {
+        for (auto* t = this; t; t = t->base_)
+            if (t == other) return true;
+        return false;
+    }
+    bool creatable() const { return static_cast<bool>(factory_); }
+    std::unique_ptr<Component> Create() const { return factory_ ? factory_() : nullptr; }
+    const std::vector<ComponentField>& fields() const { return fields_; }
+
+    // Declares a field that copies and templates carry.
+    template <class T, class M>
+    ComponentType& Field(std::string fieldName, M T::*member) {
+        ComponentField f;
+        f.name = std::move(fieldName);
+        f.copy = [member](const Component& s, Component& d) {
+            static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
+        };
+        f.read = [member](Component& c, const nlohmann::json& j) { j.get_to(static_cast<T&>(c).*member); };
+        f.write = [member](const Component& c) { return nlohmann::json(static_cast<const T&>(c).*member); };
+        fields_.push_back(std::move(f));
+        return *this;
+    }
+    void SetFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }
+
+  private:
+    std::string name_;
+    const ComponentType* base_;
+    std::vector<ComponentField> fields_;
+    std::function<std::unique_ptr<Component>()> factory_;
+};
+
+class ComponentRegistry {
+  public:
+    // The type registered under its full name, or null.
+    static const ComponentType* Find(const std::string& name);
+    static void Add(const ComponentType* t);
+    static std::vector<const ComponentType*> All();
+
+    template <class T, class Base>
+    static const ComponentType* Define(const char* name, void (*fields)(ComponentType&)) {
+        auto* t = new ComponentType(name, Base::StaticType());  // lives for the process
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            t->SetFactory([] { return std::unique_ptr<Component>(new T()); });
+        if (fields) fields(*t);
+        Add(t);
+        return t;
+    }
+};
+
+}  // namespace engine
+
+// In a component's class body.
+#define JEX_COMPONENT(T)                                   \
+  public:                                                  \
+    static const ::engine::ComponentType* StaticType();    \
+    const ::engine::ComponentType* type() const override { \
+        return StaticType();                               \
+    }                                                      \
+                                                           \
+  private:
+
+// In the component's source file; FIELDS is a function (ComponentType&) -> void, or nullptr.
+#define JEX_DEFINE_COMPONENT(T, BASE, NAME, FIELDS)                     \
+    const ::engine::ComponentType* T::StaticType() {                    \
+        static const ::engine::ComponentType* t =                       \
+            ::engine::ComponentRegistry::Define<T, BASE>(NAME, FIELDS); \
+        return t;                                                       \
+    }

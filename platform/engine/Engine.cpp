@@ -1,0 +1,633 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/engine/EngineInternal.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Overlay.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+EngineState& State() {
+    static EngineState s;
+    return s;
+}
+
+// ---- component registry ------------------------------------------------------------------------
+
+namespace {
+std::map<std::string, const ComponentType*>& Types() {
+    static std::map<std::string, const ComponentType*> m;
+    return m;
+}
+}  // namespace
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) {
+    auto it = Types().find(name);
+    return it == Types().end() ? nullptr : it->second;
+}
+void ComponentRegistry::Add(const ComponentType* t) {
+    Types().emplace(t->name(), t);
+}
+std::vector<const ComponentType*> ComponentRegistry::All() {
+    std::vector<const ComponentType*> out;
+    for (auto& [n, t] : Types()) out.push_back(t);
+    return out;
+}
+
+// ---- handlers ----------------------------------------------------------------------------------
+
+namespace {
+template <class F>
+void Guarded(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " of " + c->type()->name() + " failed: " + e.what(), c->sceneObject());
+    } catch (...) {
+        Log::Error(std::string(what) + " of " + c->type()->name() + " failed", c->sceneObject());
+    }
+}
+
+bool Usable(const Component* c) {
+    return c->alive() && c->sceneObject() && c->sceneObject()->alive();
+}
+}  // namespace
+
+void EngineAccess::Call(Component* c, void (Component::*fn)(), const char* what) {
+    Guarded(c, what, [&] { (c->*fn)(); });
+}
+
+void EngineAccess::Create(Component* c) {
+    if (c->created_) return;
+    c->created_ = true;
+    Call(c, &Component::OnCreate, "creation handler");
+}
+
+void EngineAccess::Enable(Component* c) {
+    if (c->live_ || !Usable(c) || c->destroying_ || !c->created_ || !c->enabled_) return;
+    c->live_ = true;
+    Call(c, &Component::OnEnable, "enable handler");
+}
+
+void EngineAccess::Disable(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    Call(c, &Component::OnDisable, "disable handler");
+}
+
+void EngineAccess::StartHandler(Component* c) {
+    if (c->started_) return;
+    c->started_ = true;
+    Call(c, &Component::OnStart, "start handler");
+}
+
+void EngineAccess::Pause(Component* c, bool p) {
+    Guarded(c, "pause handler", [&] { c->OnPause(p); });
+}
+
+void EngineAccess::StopRoutinesOf(Component* c) {
+    for (auto& r : State().routines)
+        if (!r->done && r->owner.get() == c) c->StopRoutine(r);
+}
+
+// Brings the live state of o's subtree in line with activeInHierarchy, parents before children.
+void EngineAccess::RefreshActivation(SceneObject* o) {
+    if (!o->alive() || o->destroying_) return;
+    bool active = o->activeInHierarchy();
+    auto& comps = o->components_;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->alive() || c->destroying_) continue;
+        if (active && o->activeInHierarchy()) {
+            Create(c);
+            if (c->alive() && o->activeInHierarchy()) Enable(c);
+        } else if (!active) {
+            Disable(c);
+            StopRoutinesOf(c);
+        }
+    }
+    if (!o->alive()) return;
+    auto children = o->transform_->children();  // handlers may reparent
+    for (auto* t : children)
+        if (t->alive() && t->parent() == o->transform_) RefreshActivation(t->sceneObject());
+}
+
+void EngineAccess::DestroyComponentNow(Component* c) {
+    if (!c->alive() || c->destroying_) return;
+    SceneObject* o = c->sceneObject();
+    if (c == o->transform_) {
+        Log::Error("Destroying the Transform of an object is not allowed; destroy the object instead.", o);
+        return;
+    }
+    c->destroying_ = true;
+    Disable(c);
+    StopRoutinesOf(c);
+    if (c->created_) Call(c, &Component::OnDestroy, "destroy handler");
+    static_cast<Object*>(c)->handle()->ptr = nullptr;
+    auto& st = State();
+    st.withDeadComponents.push_back(o);
+    st.graveyardDirty = true;
+}
+
+void EngineAccess::DestroyObjectNow(SceneObject* o) {
+    if (!o->alive() || o->destroying_) return;
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject*)> collect = [&](SceneObject* x) {
+        tree.push_back(x);
+        for (auto* t : x->transform_->children()) collect(t->sceneObject());
+    };
+    collect(o);
+    for (auto* x : tree) {
+        x->destroying_ = true;
+        for (auto& c : x->components_) c->destroying_ = true;
+    }
+    for (auto* x : tree)
+        for (auto& c : x->components_) {
+            Disable(c.get());
+            StopRoutinesOf(c.get());
+        }
+    for (auto* x : tree)
+        for (auto& c : x->components_)
+            if (c->created_ && c->alive()) Call(c.get(), &Component::OnDestroy, "destroy handler");
+    if (auto* p = o->transform_->parent()) std::erase(p->children_, o->transform_);
+    o->transform_->parent_ = nullptr;
+    for (auto* x : tree) {
+        for (auto& c : x->components_) static_cast<Object*>(c.get())->handle()->ptr = nullptr;
+        static_cast<Object*>(x)->handle()->ptr = nullptr;
+    }
+    State().graveyardDirty = true;
+}
+
+void EngineAccess::FlushGraveyard() {
+    auto& st = State();
+    st.graveyardDirty = false;
+    for (auto* o : st.withDeadComponents) {
+        if (!o->alive()) continue;  // freed with its object below
+        std::erase_if(o->components_, [](auto& c) { return !c->alive(); });
+    }
+    st.withDeadComponents.clear();
+    std::erase_if(st.objects, [](auto& o) { return !o->alive(); });
+}
+
+// ---- routines ----------------------------------------------------------------------------------
+
+void RunRoutineStep(const RoutineHandle& r) {
+    if (r->done || !r->coro) return;
+    DispatchScope scope;
+    r->running = true;
+    r->coro.resume();
+    r->running = false;
+    auto& promise = r->coro.promise();
+    if (promise.error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        Log::Error("Routine " + r->label + " ended with an exception: " + what,
+                   r->owner ? r->owner->sceneObject() : nullptr);
+        r->stopRequested = true;
+    }
+    if (r->coro.done() || r->stopRequested) {
+        r->done = true;
+        auto c = r->coro;
+        r->coro = {};
+        c.destroy();
+    }
+}
+
+namespace {
+bool WaitOver(const RoutineState& r, const EngineState& st) {
+    if (st.frame <= r.waitFrame) return false;
+    switch (r.wait.kind) {
+        case Wait::Kind::Frame:
+            return true;
+        case Wait::Kind::Seconds:
+            return st.time >= r.waitStart + r.wait.seconds;
+        case Wait::Kind::SecondsRealtime:
+            return st.unscaledTime >= r.waitStart + r.wait.seconds;
+        case Wait::Kind::Operation:
+            return !r.wait.operation || r.wait.operation->isDone();
+        case Wait::Kind::Routine:
+            return !r.wait.routine || r.wait.routine->done;
+        case Wait::Kind::EndOfFrame:
+        case Wait::Kind::PhysicsStep:
+            return false;
+    }
+    return false;
+}
+
+// Resumes the routines (existing now) for which ready() holds.
+template <class Ready>
+void ResumeRoutines(Ready ready) {
+    auto& st = State();
+    std::vector<RoutineHandle> batch;
+    for (auto& r : st.routines)
+        if (!r->done && !r->running && ready(*r)) batch.push_back(r);
+    for (auto& r : batch) {
+        if (r->done) continue;
+        if (!r->owner) {
+            r->done = true;
+            continue;
+        }
+        RunRoutineStep(r);
+    }
+}
+
+void PruneRoutines() {
+    std::erase_if(State().routines, [](const RoutineHandle& r) { return r->done; });
+}
+
+// ---- steps -------------------------------------------------------------------------------------
+
+// Every live component at this moment, in creation order of objects and list order of components.
+std::vector<Component*> Snapshot(bool startedOnly) {
+    std::vector<Component*> out;
+    for (auto& o : State().objects) {
+        if (!o->alive()) continue;
+        for (auto& c : EngineAccess::Components(o.get()))
+            if (c->isLive() && (!startedOnly || c->started())) out.push_back(c.get());
+    }
+    return out;
+}
+
+template <class F>
+void ForLive(const std::vector<Component*>& snap, F&& f) {
+    for (auto* c : snap)
+        if (c->alive() && c->isLive()) f(c);
+}
+
+void RunHooks(Engine::Stage stage) {
+    std::vector<std::function<void()>> fns;
+    for (auto& h : State().hooks)
+        if (h.stage == stage) fns.push_back(h.fn);
+    for (auto& f : fns) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Engine hook failed: ") + e.what());
+        }
+    }
+}
+
+void DeliverMessages() {
+    auto& st = State();
+    std::vector<EngineState::Message> msgs;
+    {
+        std::lock_guard lock(st.postMutex);
+        msgs.swap(st.messages);
+    }
+    for (auto& m : msgs) {
+        SceneObject* target = nullptr;
+        for (auto& o : st.objects)
+            if (o->alive() && !o->transform()->parent() && o->name() == m.object) {
+                target = o.get();
+                break;
+            }
+        if (!target) {
+            Log::Warning("Platform message " + m.method + " for missing object " + m.object);
+            continue;
+        }
+        std::vector<Component*> receivers;
+        for (auto& c : EngineAccess::Components(target))
+            if (c->alive() && c->FindMessage(m.method)) receivers.push_back(c.get());
+        if (receivers.empty())
+            Log::Warning("Platform message " + m.method + " has no receiver on " + m.object);
+        for (auto* c : receivers) {
+            if (!c->alive()) continue;
+            const auto* h = c->FindMessage(m.method);
+            if (!h) continue;
+            try {
+                if (auto* withArg = std::get_if<std::function<void(const std::string&)>>(h))
+                    (*withArg)(m.arg);
+                else
+                    std::get<std::function<void()>> (*h)();
+            } catch (const std::exception& e) {
+                Log::Error("Platform message " + m.method + " failed: " + e.what(), target);
+            }
+        }
+    }
+}
+
+void RunPosted() {
+    auto& st = State();
+    std::vector<std::function<void()>> fns;
+    {
+        std::lock_guard lock(st.postMutex);
+        fns.swap(st.posted);
+    }
+    for (auto& f : fns) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Posted work failed: ") + e.what());
+        }
+    }
+}
+
+void LoadPendingScene() {
+    auto& st = State();
+    if (st.pendingScene.empty()) return;
+    std::string name = std::move(st.pendingScene);
+    st.pendingScene.clear();
+    auto ops = std::move(st.pendingSceneOps);
+    st.pendingSceneOps.clear();
+
+    SceneManager::Builder builder;
+    if (auto it = st.builders.find(name); it != st.builders.end())
+        builder = it->second;
+    else if (name != "empty" && st.provider)
+        builder = st.provider(name);
+    if (!builder && name != "empty") {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
+        for (auto& op : ops) op->MarkDone();
+        return;
+    }
+    std::vector<SceneObject*> doomed;
+    for (auto& o : st.objects)
+        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) doomed.push_back(o.get());
+    for (auto* o : doomed) EngineAccess::DestroyObjectNow(o);
+    st.activeScene = name;
+    if (builder) {
+        try {
+            builder();
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + name + "' failed to build: " + e.what());
+        }
+    }
+    for (auto& op : ops) op->MarkDone();
+}
+
+void RunDeferredDestructions() {
+    auto& st = State();
+    // Handlers may ask for more destructions; those that are due go in this same step.
+    for (int guard = 0; guard < 64; ++guard) {
+        std::vector<EngineState::Pending> due;
+        auto it = std::stable_partition(st.deferred.begin(), st.deferred.end(),
+                                        [&](const EngineState::Pending& p) { return p.due > st.time; });
+        due.assign(std::make_move_iterator(it), std::make_move_iterator(st.deferred.end()));
+        st.deferred.erase(it, st.deferred.end());
+        if (due.empty()) break;
+        for (auto& p : due) DestroyImmediate(p.target.get());
+    }
+    std::erase_if(st.deferred, [](const EngineState::Pending& p) { return !p.target; });
+}
+}  // namespace
+
+void Engine::Step(double dt) {
+    auto& st = State();
+    DispatchScope scope;
+    if (dt < 0) dt = 0;
+
+    // Clocks.
+    st.scale = st.pendingScale;
+    ++st.frame;
+    st.unscaledDt = dt;
+    st.dt = dt * st.scale;
+    st.unscaledTime += dt;
+    st.time += st.dt;
+
+    // Input.
+    RunHooks(Stage::Touch);
+    DeliverMessages();
+    RunHooks(Stage::Input);
+    RunPosted();
+
+    LoadPendingScene();
+
+    for (auto* c : Snapshot(false))
+        if (c->alive() && c->isLive() && !c->started()) EngineAccess::StartHandler(c);
+
+    // Physics: fixed steps of scaled time, as many as have accrued.
+    while (st.scale > 0 && (st.physicsSteps + 1) * Time::fixedDeltaTime <= st.time + 1e-9) {
+        ++st.physicsSteps;
+        st.inPhysics = true;
+        ForLive(Snapshot(true),
+                [](Component* c) { EngineAccess::Call(c, &Component::OnPhysicsStep, "physics handler"); });
+        st.inPhysics = false;
+        std::vector<RoutineHandle> waiting;
+        for (auto& r : st.routines)
+            if (!r->done && r->wait.kind == Wait::Kind::PhysicsStep) waiting.push_back(r);
+        for (auto& r : waiting)
+            if (!r->done && !r->running && r->wait.kind == Wait::Kind::PhysicsStep) RunRoutineStep(r);
+    }
+    if (st.scale <= 0) st.physicsSteps = static_cast<std::int64_t>((st.time + 1e-9) / Time::fixedDeltaTime);
+
+    ForLive(Snapshot(true),
+            [](Component* c) { EngineAccess::Call(c, &Component::OnFrame, "frame handler"); });
+
+    ResumeRoutines([&](const RoutineState& r) { return WaitOver(r, st); });
+
+    ForLive(Snapshot(true),
+            [](Component* c) { EngineAccess::Call(c, &Component::OnLateFrame, "late-frame handler"); });
+
+    RunHooks(Stage::Layout);
+    Overlay::Clear();
+    RunHooks(Stage::Draw);
+    ForLive(Snapshot(true),
+            [](Component* c) { EngineAccess::Call(c, &Component::OnOverlay, "overlay handler"); });
+
+    RunDeferredDestructions();
+
+    // End of frame: only routines that were waiting before this step began.
+    std::vector<RoutineHandle> eof;
+    for (auto& r : st.routines)
+        if (!r->done && r->wait.kind == Wait::Kind::EndOfFrame) eof.push_back(r);
+    for (auto& r : eof)
+        if (!r->done && !r->running && r->wait.kind == Wait::Kind::EndOfFrame && r->waitFrame <= st.frame)
+            RunRoutineStep(r);
+
+    PruneRoutines();
+    Prefs::Save();
+}
+
+void Engine::SetPaused(bool paused) {
+    auto& st = State();
+    if (st.paused == paused) return;
+    st.paused = paused;
+    DispatchScope scope;
+    ForLive(Snapshot(false), [&](Component* c) { EngineAccess::Pause(c, paused); });
+}
+
+void Engine::Shutdown() {
+    auto& st = State();
+    {
+        DispatchScope scope;
+        ForLive(Snapshot(false),
+                [](Component* c) { EngineAccess::Call(c, &Component::OnQuit, "quit handler"); });
+        std::vector<SceneObject*> roots;
+        for (auto& o : st.objects)
+            if (o->alive() && !o->transform()->parent()) roots.push_back(o.get());
+        for (auto* o : roots) EngineAccess::DestroyObjectNow(o);
+    }
+    PruneRoutines();
+    Prefs::Save();
+}
+
+void Engine::PostPlatformMessage(const std::string& object, const std::string& method,
+                                 const std::string& arg) {
+    auto& st = State();
+    std::lock_guard lock(st.postMutex);
+    st.messages.push_back({object, method, arg});
+}
+
+int Engine::AddHook(Stage stage, std::function<void()> fn) {
+    auto& st = State();
+    int id = st.nextHookId++;
+    st.hooks.push_back({id, stage, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    std::erase_if(State().hooks, [id](const EngineState::Hook& h) { return h.id == id; });
+}
+
+void Engine::Post(std::function<void()> fn) {
+    auto& st = State();
+    std::lock_guard lock(st.postMutex);
+    st.posted.push_back(std::move(fn));
+}
+
+void Engine::SetIdleWaiter(IdleWaiter w) {
+    State().idleWaiter = std::move(w);
+}
+
+void Engine::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+    if (State().idleWaiter)
+        State().idleWaiter(deadline);
+    else
+        std::this_thread::sleep_until(deadline);
+}
+
+// ---- clocks ------------------------------------------------------------------------------------
+
+double Time::deltaTime() {
+    return State().inPhysics ? fixedDeltaTime : State().dt;
+}
+double Time::unscaledDeltaTime() {
+    return State().unscaledDt;
+}
+double Time::time() {
+    return State().time;
+}
+double Time::unscaledTime() {
+    return State().unscaledTime;
+}
+double Time::timeScale() {
+    return State().pendingScale;
+}
+void Time::SetTimeScale(double s) {
+    State().pendingScale = s < 0 ? 0 : s;
+}
+std::int64_t Time::frameCount() {
+    return State().frame;
+}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+void SceneManager::RegisterBuilder(const std::string& name, Builder b) {
+    State().builders[name] = std::move(b);
+}
+bool SceneManager::HasScene(const std::string& name) {
+    auto& st = State();
+    return name == "empty" || st.builders.count(name) || (st.provider && st.provider(name));
+}
+void SceneManager::SetProvider(Provider p) {
+    State().provider = std::move(p);
+}
+void SceneManager::LoadScene(const std::string& name) {
+    State().pendingScene = name;
+}
+AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    State().pendingScene = name;
+    State().pendingSceneOps.push_back(op);
+    return op;
+}
+std::string SceneManager::activeSceneName() {
+    return State().activeScene;
+}
+std::vector<SceneObject*> SceneManager::KeptRoots() {
+    std::vector<SceneObject*> out;
+    for (auto& o : State().objects)
+        if (o->alive() && !o->transform()->parent() && o->keptAcrossScenes()) out.push_back(o.get());
+    return out;
+}
+std::vector<SceneObject*> SceneManager::Roots() {
+    std::vector<SceneObject*> out;
+    for (auto& o : State().objects)
+        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) out.push_back(o.get());
+    return out;
+}
+
+// ---- statics -----------------------------------------------------------------------------------
+
+namespace {
+std::vector<std::function<void()>>& Resets() {
+    static std::vector<std::function<void()>> r;
+    return r;
+}
+}  // namespace
+
+bool RegisterStaticReset(std::function<void()> fn) {
+    Resets().push_back(std::move(fn));
+    return true;
+}
+
+void ResetEngineState() {
+    auto& st = State();
+    {
+        DispatchScope scope;
+        std::vector<SceneObject*> roots;
+        for (auto& o : st.objects)
+            if (o->alive() && !o->transform()->parent()) roots.push_back(o.get());
+        for (auto* o : roots) EngineAccess::DestroyObjectNow(o);
+    }
+    for (auto& r : st.routines) {
+        r->done = true;
+        if (r->coro) {
+            auto c = r->coro;
+            r->coro = {};
+            c.destroy();
+        }
+    }
+    st.routines.clear();
+    st.deferred.clear();
+    st.objects.clear();
+    st.withDeadComponents.clear();
+    st.graveyardDirty = false;
+    st.dt = st.unscaledDt = st.time = st.unscaledTime = 0;
+    st.scale = st.pendingScale = 1;
+    st.frame = 0;
+    st.physicsSteps = 0;
+    st.inPhysics = false;
+    st.paused = false;
+    st.hooks.clear();
+    {
+        std::lock_guard lock(st.postMutex);
+        st.posted.clear();
+        st.messages.clear();
+    }
+    st.builders.clear();
+    st.provider = nullptr;
+    st.pendingScene.clear();
+    st.pendingSceneOps.clear();
+    st.activeScene = "empty";
+    st.idleWaiter = nullptr;
+}
+
+void ResetStatics() {
+    ResetEngineState();
+    for (auto& r : Resets()) r();
+    Overlay::Clear();
+    Log::Clear();
+}
+
+}  // namespace engine

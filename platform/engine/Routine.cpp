@@ -1,0 +1,41 @@
+#include "platform/engine/Routine.h"
+
+#include "platform/engine/Component.h"
+#include "platform/engine/EngineInternal.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+void Routine::WaitAwaiter::await_suspend(Handle) noexcept {
+    RoutineState* s = promise->state;
+    if (!s) return;
+    s->wait = std::move(wait);
+    s->waitFrame = Time::frameCount();
+    s->waitStart = s->wait.kind == Wait::Kind::SecondsRealtime ? Time::unscaledTime() : Time::time();
+}
+
+Routine::WaitAwaiter Routine::promise_type::await_transform(Routine&& nested) {
+    RoutineHandle h;
+    if (state && state->owner) h = state->owner->StartRoutine(std::move(nested), state->label + "/nested");
+    if (!h) return {this, NextFrame()};
+    return {this, WaitFor(std::move(h))};
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = o.h_;
+        o.h_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (h_) h_.destroy();
+}
+
+RoutineState::~RoutineState() {
+    if (coro) coro.destroy();
+}
+
+}  // namespace engine

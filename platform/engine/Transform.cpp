@@ -1,0 +1,95 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/SceneObject.h"
+
+namespace engine {
+
+JEX_DEFINE_COMPONENT(Transform, Component, "Engine.Transform", nullptr)
+
+void Transform::SetParent(Transform* p) {
+    if (p == parent_ || p == this) return;
+    if (p && p->IsChildOf(this)) return;  // would make a cycle
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = p;
+    if (p) p->children_.push_back(this);
+}
+
+Transform* Transform::GetChild(int i) const {
+    if (i < 0 || i >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(i)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& c = parent_->children_;
+    return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void Transform::SetSiblingIndex(int i) {
+    if (!parent_) return;
+    auto& c = parent_->children_;
+    std::erase(c, this);
+    i = std::clamp(i, 0, static_cast<int>(c.size()));
+    c.insert(c.begin() + i, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(parent_->childCount());
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (auto* c : cur->children_)
+            if (c->alive() && c->sceneObject()->alive() && c->sceneObject()->name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* t) const {
+    for (auto* p = this; p; p = p->parent_)
+        if (p == t) return true;
+    return false;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition;
+    return parent_->position() + parent_->rotation().Rotate(Scale(parent_->lossyScale(), localPosition));
+}
+
+void Transform::setPosition(Vector3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Quaternion r = parent_->rotation();
+    Quaternion inv{-r.x, -r.y, -r.z, r.w};
+    Vector3 d = inv.Rotate(world - parent_->position());
+    Vector3 s = parent_->lossyScale();
+    localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
+}
+
+}  // namespace engine
