@@ -83,19 +83,21 @@ struct State {
     ~State();
 };
 
-State& S() {
-    static State s;
-    return s;
-}
-
 void Pump();
 void IdleWait(std::chrono::steady_clock::time_point deadline);
 void ResetWebRequests();
 
-// Called whenever a request is made: after a reset the engine has forgotten our hook and waiter.
-void EnsureStarted() {
+// Whatever touches the state first (a setting as much as a request) must also be undone by the
+// next reset.
+State& S() {
+    static State s;
     static const bool registered = RegisterStaticReset(ResetWebRequests);
     (void)registered;
+    return s;
+}
+
+// Called whenever a request is made: after a reset the engine has forgotten our hook and waiter.
+void EnsureStarted() {
     auto& s = S();
     if (s.hooked) return;
     EnsureCurlGlobal();

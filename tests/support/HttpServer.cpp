@@ -12,6 +12,16 @@
 #include <cstdio>
 #include <stdexcept>
 
+#if defined(__SANITIZE_THREAD__)
+// Debian's cpp-httplib is built without ThreadSanitizer. Its worker threads share function-local
+// statics (regexes) whose fast initialisation check is invisible to the sanitizer, which then
+// reports races between the workers that are not there. The price: a race in a route handler of a
+// test, which runs on those threads, goes unreported too; handlers keep shared test data under a lock.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\n";
+}
+#endif
+
 namespace jextest {
 
 namespace {
