@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include <atomic>
+#include <filesystem>
 
 #include "platform/engine/StaticReset.h"
 
@@ -65,6 +66,10 @@ std::optional<std::string> ResolvePackagePath(const std::string& p) {
         if (p.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
         std::string rest = p.substr(prefix.size());
         while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+        // A name that climbs out of the package's assets is no package path at all.
+        auto joined = (std::filesystem::path(pkg + "/assets") / rest).lexically_normal();
+        auto rel = joined.lexically_relative(std::filesystem::path(pkg + "/assets").lexically_normal());
+        if (rel.empty() || *rel.begin() == "..") return std::nullopt;
         return pkg + "/assets/" + rest;
     };
     if (auto r = tryPrefix("jar:file://" + pkg + "!/assets")) return r;

@@ -71,6 +71,7 @@ TEST_F(Storage, PackagePathsResolveIntoAssets) {
     EXPECT_EQ(ResolvePackagePath(package() + "!assets/android/ui.u3d").value(),
               package() + "/assets/android/ui.u3d");
     EXPECT_FALSE(ResolvePackagePath("/elsewhere/x"));
+    EXPECT_FALSE(ResolvePackagePath(package() + "!assets/../resources/des.json"));
 }
 
 TEST(Base64, RoundTripAndMalformed) {
