@@ -1,0 +1,188 @@
+#include "foundation/GameUtil.h"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+
+#include <jex/build_settings.h>
+#include <stdexcept>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Base64.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/StaticReset.h"
+
+namespace jex {
+
+std::string GameUtil::loginServer = build::kDefaultLoginServer;
+
+namespace {
+const bool g_reset = engine::RegisterStaticReset([] {
+    GameUtil::DefaultLayer = 0;
+    GameUtil::UILayer = 5;
+    GameUtil::HideLayer = 8;
+    GameUtil::MapLayer = 9;
+    GameUtil::BattleLayer = 10;
+    GameUtil::loginServer = build::kDefaultLoginServer;
+    GameUtil::loginServerPort = 11101;
+    GameUtil::isAlias = false;
+    GameUtil::isExportUpdateRes = false;
+    GameUtil::m_debug = -1;
+});
+
+std::int32_t LayerBit(std::int32_t layer) {
+    return static_cast<std::int32_t>(1u << (static_cast<std::uint32_t>(layer) & 31u));
+}
+
+void SetLayerDeep(engine::Transform* t, std::int32_t layer) {
+    t->sceneObject()->layer = layer;
+    for (auto* child : t->children())
+        if (child->alive()) SetLayerDeep(child, layer);
+}
+}  // namespace
+
+std::string GameUtil::CurrentPlatform() {
+    return engine::Application::platform();
+}
+
+bool GameUtil::isWifi() {
+    return engine::Application::internetReachability() ==
+           engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+std::string GameUtil::assetbundleKey() {
+    return build::kAssetBundleKey;
+}
+
+bool GameUtil::isDebug() {
+    // A stored -1 reads as "not read yet", so it is read again next time.
+    if (m_debug == -1) m_debug = engine::Prefs::GetInt(localDebugKey, 0);
+    return m_debug == 1;
+}
+
+void GameUtil::SetIsDebug(bool on) {
+    m_debug = on ? 1 : 0;
+    engine::Prefs::SetInt(localDebugKey, m_debug);
+}
+
+engine::SceneObject* GameUtil::Instantiate(const engine::SceneObject* original) {
+    return original ? engine::SceneObject::Instantiate(*original) : nullptr;
+}
+
+void GameUtil::Destroy(engine::Object* original) {
+    engine::Destroy(original);
+}
+
+void GameUtil::Destroy(engine::Object* original, float t) {
+    engine::Destroy(original, t);
+}
+
+void GameUtil::DestroyImmediate(engine::Object* original) {
+    engine::DestroyImmediate(original);
+}
+
+void GameUtil::DestroyImmediate(engine::Object* original, bool /*allowDestroyingAssets*/) {
+    // Assets are never engine objects here, so there is nothing more to allow.
+    engine::DestroyImmediate(original);
+}
+
+void GameUtil::SetLayer(engine::Transform* transform, std::int32_t layer) {
+    if (!transform || !transform->alive())
+        throw std::invalid_argument("GameUtil.SetLayer: transform is null");
+    SetLayerDeep(transform, layer);
+}
+
+void GameUtil::CullingMask(engine::Camera* cam, std::int32_t layer) {
+    if (!cam || !cam->alive()) throw std::invalid_argument("GameUtil.CullingMask: camera is null");
+    cam->cullingMask = LayerBit(layer);
+}
+
+void GameUtil::CullingMask(engine::Camera* cam, std::int32_t layer1, std::int32_t layer2) {
+    if (!cam || !cam->alive()) throw std::invalid_argument("GameUtil.CullingMask: camera is null");
+    cam->cullingMask = LayerBit(layer1) | LayerBit(layer2);
+}
+
+engine::Transform* GameUtil::FindChild(const engine::Transform* tf, const std::string& name) {
+    return tf && tf->alive() ? tf->Find(name) : nullptr;
+}
+
+engine::Component* GameUtil::FindInParents(const engine::SceneObject* go, const engine::ComponentType* t) {
+    if (!go || !go->alive() || !t) return nullptr;
+    for (const engine::Transform* cur = go->transform(); cur; cur = cur->parent())
+        if (engine::Component* c = cur->sceneObject()->GetComponent(t)) return c;
+    return nullptr;
+}
+
+const engine::ComponentType* GameUtil::GetType(const std::string& className) {
+    if (className.empty()) return nullptr;
+    return engine::ComponentRegistry::Find(className);
+}
+
+engine::Component* GameUtil::GetComponent(const engine::SceneObject* obj, const std::string& classname) {
+    return GetComponent(obj, GetType(classname));
+}
+
+engine::Component* GameUtil::GetComponent(const engine::SceneObject* obj, const engine::ComponentType* t) {
+    if (!obj || !obj->alive() || !t) return nullptr;
+    return obj->GetComponent(t);
+}
+
+engine::Component* GameUtil::AddComponent(engine::SceneObject* obj, const std::string& className) {
+    if (!obj || !obj->alive()) return nullptr;
+    const engine::ComponentType* t = GetType(className);
+    if (!t)
+        throw std::invalid_argument(
+            fmt::format("GameUtil.AddComponent: unknown component type '{0}'", className));
+    return AddComponent(obj, t);
+}
+
+engine::Component* GameUtil::AddComponent(engine::SceneObject* obj, const engine::ComponentType* t) {
+    if (!obj || !obj->alive()) return nullptr;
+    if (!t) throw std::invalid_argument("GameUtil.AddComponent: component type is null");
+    if (engine::Component* existing = obj->GetComponent(t)) return existing;
+    engine::Component* added = obj->AddComponent(t);
+    if (!added)
+        throw std::invalid_argument(
+            fmt::format("GameUtil.AddComponent: component type '{0}' cannot be added", t->name()));
+    return added;
+}
+
+void GameUtil::RemoveComponent(engine::SceneObject* obj, const std::string& className) {
+    if (!obj || !obj->alive()) return;
+    if (engine::Component* c = GetComponent(obj, className)) engine::Destroy(c);
+}
+
+void GameUtil::RemoveComponent(engine::Component* comp) {
+    engine::Destroy(comp);
+}
+
+std::int32_t GameUtil::StringToHash(const std::string& str) {
+    // FNV-1a: stable across runs and builds, which is all the pool keys need.
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : str) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<std::int32_t>(h);
+}
+
+std::string GameUtil::md5(const std::string& source) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(source.data(), source.size(), digest, &len, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("GameUtil.md5: digest failed");
+    std::string out;
+    out.reserve(len * 2);
+    for (unsigned int i = 0; i < len; ++i) out += fmt::format("{:02x}", digest[i]);
+    return out;
+}
+
+std::string GameUtil::Base64Encode(const std::string& message) {
+    return engine::Base64Encode(message);
+}
+
+std::string GameUtil::Base64Decode(const std::string& message) {
+    std::vector<std::uint8_t> bytes = engine::Base64Decode(message);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace jex

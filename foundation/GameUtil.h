@@ -1,0 +1,105 @@
+#pragma once
+// Static helpers shared by the scripts and the system: build flags, render layers, the game server
+// address, the debug switch, and small operations on scene objects, components, hashes and Base64.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/ComponentType.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+
+namespace jex {
+
+class GameUtil {
+  public:
+    // Render layers; scripts may change them.
+    static inline std::int32_t DefaultLayer = 0;
+    static inline std::int32_t UILayer = 5;
+    static inline std::int32_t HideLayer = 8;
+    static inline std::int32_t MapLayer = 9;
+    static inline std::int32_t BattleLayer = 10;
+
+    // Filled from the configuration document at start-up; the scripts connect to it.
+    static std::string loginServer;
+    static inline std::int32_t loginServerPort = 11101;
+    static inline bool isAlias = false;
+    static inline bool isExportUpdateRes = false;
+
+    // Which edition of the game this build is.
+    static constexpr bool IsMobileInput() { return true; }
+    static constexpr bool Is3rdSDK() { return true; }
+    static constexpr bool IsEditor() { return false; }
+    static constexpr bool IsIPhonePlayer() { return false; }
+    static constexpr bool IsBanShu() { return false; }
+    static constexpr bool IsYSDK() { return false; }
+    static constexpr bool IsMSDK() { return false; }
+    static constexpr bool IsAligames() { return false; }
+    static constexpr bool IsAggregatorSDK() { return false; }
+    static constexpr bool IsMeridane() { return false; }
+    static constexpr bool IsDouyu() { return false; }
+    static constexpr bool Is4399() { return false; }
+    static constexpr bool IsOffline() { return false; }
+    static constexpr bool isOpenLanguage() { return false; }
+    static constexpr bool isZipResPlatform() { return false; }
+    static constexpr bool isBattleDebug() { return false; }
+    // Scripts still set it; this build has no battle debugging.
+    static void SetIsBattleDebug(bool) {}
+
+    static std::string CurrentPlatform();
+    // Reachable through a local-area network (Wi-Fi), not only through the carrier.
+    static bool isWifi();
+    static std::string assetbundleKey();
+
+    // The debug switch, stored under localDebugKey; m_debug is -1 until the first read.
+    static constexpr const char* localDebugKey = "jexdebug_local";
+    static inline std::int32_t m_debug = -1;
+    static bool isDebug();
+    static void SetIsDebug(bool on);
+
+    // Objects and components.
+    static engine::SceneObject* Instantiate(const engine::SceneObject* original);
+    static void Destroy(engine::Object* original);
+    static void Destroy(engine::Object* original, float t);
+    static void DestroyImmediate(engine::Object* original);
+    static void DestroyImmediate(engine::Object* original, bool allowDestroyingAssets);
+    // The object and every descendant, depth first. Throws std::invalid_argument for a null transform.
+    static void SetLayer(engine::Transform* transform, std::int32_t layer);
+    // Throws std::invalid_argument for a null camera.
+    static void CullingMask(engine::Camera* cam, std::int32_t layer);
+    static void CullingMask(engine::Camera* cam, std::int32_t layer1, std::int32_t layer2);
+    static engine::Transform* FindChild(const engine::Transform* tf, const std::string& name);
+    // go itself first, then its parents up to the root.
+    static engine::Component* FindInParents(const engine::SceneObject* go, const engine::ComponentType* t);
+    template <class T>
+    static T* FindInParents(const engine::SceneObject* go) {
+        return static_cast<T*>(FindInParents(go, T::StaticType()));
+    }
+    static const engine::ComponentType* GetType(const std::string& className);
+    static engine::Component* GetComponent(const engine::SceneObject* obj, const std::string& classname);
+    static engine::Component* GetComponent(const engine::SceneObject* obj, const engine::ComponentType* t);
+    // Throws std::invalid_argument for an unknown or uncreatable type (but gives null for a null obj).
+    static engine::Component* AddComponent(engine::SceneObject* obj, const std::string& className);
+    static engine::Component* AddComponent(engine::SceneObject* obj, const engine::ComponentType* t);
+    static void RemoveComponent(engine::SceneObject* obj, const std::string& className);
+    static void RemoveComponent(engine::Component* comp);
+
+    // Hashing and text.
+    static std::int32_t StringToHash(const std::string& str);
+    static std::string md5(const std::string& source);
+    static std::string Base64Encode(const std::string& message);
+    // Throws std::invalid_argument for malformed Base64.
+    static std::string Base64Decode(const std::string& message);
+
+    // Scripts of other editions call these; this build has nothing to do for them.
+    using CommandCallback = std::function<void(const std::string&)>;
+    static void RegisterCommand(const CommandCallback&, const std::string& /*CMD_Discribes*/) {}
+    static void RegisterCommand(const std::string& /*commandString*/, const CommandCallback&,
+                                const std::string& /*CMD_Discribes*/) {}
+    static void CallOSFunction(const std::string& /*fn*/) {}
+    static void CallOSFunction(const std::string& /*fn*/, const std::string& /*args*/) {}
+    static void RefreshShader(engine::SceneObject* /*obj*/) {}
+};
+
+}  // namespace jex
