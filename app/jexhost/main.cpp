@@ -8,6 +8,7 @@
 
 #include "app/jexhost/Options.h"
 #include "app/jexhost/Player.h"
+#include "foundation/JexDebug.h"
 #include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         if (!e.context.empty()) line += " (" + e.context + ")";
         std::fprintf(stderr, "%s\n", line.c_str());
     });
+
+    jex::JexDebug::SetLineListener(
+        [](const std::string& line) { std::fprintf(stderr, "[screen] %s\n", line.c_str()); });
 
     auto r = jexhost::Run(*opts);
     std::fprintf(stderr, "jexhost: ran %ld frames, %.3f s of game time in %.3f s%s\n", r.frames,
