@@ -13,6 +13,11 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+class Collider;
+class Collider2D;
+class Collision;
+class Collision2D;
+class RenderTexture;
 
 class Component : public Object {
   public:
@@ -57,6 +62,19 @@ class Component : public Object {
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
     virtual void OnOverlay() {}
+
+  public:
+    // Contacts (raised by the physics_test hooks) and a camera's image post-processing.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter(Collision& /*c*/) {}
+    virtual void OnCollisionEnter2D(Collision2D& /*c*/) {}
+    virtual void OnCollisionStay(Collision& /*c*/) {}
+    virtual void OnCollisionExit(Collision& /*c*/) {}
+    virtual void OnCollisionExit2D(Collision2D& /*c*/) {}
+    virtual void OnRenderImage(RenderTexture& /*source*/, RenderTexture& /*destination*/) {}
 
   private:
     friend class SceneObject;

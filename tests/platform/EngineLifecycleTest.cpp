@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -484,4 +485,38 @@ TEST_F(Lifecycle, ClocksAndTimeScale) {
     EXPECT_DOUBLE_EQ(Time::deltaTime(), 0.5);
     EXPECT_DOUBLE_EQ(Time::unscaledDeltaTime(), 1.0);
     EXPECT_EQ(Time::frameCount(), 2);
+}
+
+namespace {
+class ContactProbe : public Component {
+    JEX_COMPONENT(ContactProbe)
+  public:
+    std::vector<std::string> got;
+
+  protected:
+    void OnTriggerEnter(Collider& o) override { got.push_back("enter:" + o.sceneObject()->name()); }
+    void OnCollisionStay(Collision& c) override {
+        got.push_back("stay:" + c.collider->sceneObject()->name());
+    }
+    void OnRenderImage(RenderTexture& s, RenderTexture& d) override {
+        got.push_back("image:" + std::to_string(s.width) + ">" + std::to_string(d.width));
+    }
+};
+JEX_DEFINE_COMPONENT(ContactProbe, Component, "Test.ContactProbe", nullptr)
+}  // namespace
+
+TEST_F(Lifecycle, ContactHooksReachLiveComponents) {
+    auto* target = SceneObject::Create("target");
+    auto* live = target->AddComponent<ContactProbe>();
+    auto* off = target->AddComponent<ContactProbe>();
+    off->setEnabled(false);
+    auto* other = SceneObject::Create("rock")->AddComponent<Collider>();
+    Collision hit;
+    hit.collider = other;
+    RenderTexture src(64, 64), dst(32, 32);
+    physics_test::TriggerEnter(target, other);
+    physics_test::CollisionStay(target, &hit);
+    physics_test::RenderImage(target, &src, &dst);
+    EXPECT_EQ(live->got, (std::vector<std::string>{"enter:rock", "stay:rock", "image:64>32"}));
+    EXPECT_TRUE(off->got.empty());
 }
