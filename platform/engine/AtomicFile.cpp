@@ -18,14 +18,15 @@ std::atomic<unsigned> g_counter{0};
 }
 }  // namespace
 
-void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode) {
     namespace fs = std::filesystem;
     fs::path target(path);
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_counter++);
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd =
+        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
     if (fd < 0) Fail("cannot create", tmp, errno);
     std::size_t off = 0;
     while (off < bytes.size()) {
@@ -63,8 +64,8 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
     }
 }
 
-void WriteFileAtomic(const std::string& path, const std::string& text) {
-    WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+void WriteFileAtomic(const std::string& path, const std::string& text, unsigned mode) {
+    WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), mode);
 }
 
 }  // namespace engine

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// Throws std::system_error on failure; the old file is then untouched.
-void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
-void WriteFileAtomic(const std::string& path, const std::string& text);
+// Throws std::system_error on failure; the old file is then untouched. mode is the new file's
+// permission bits (before the umask); files holding secrets pass 0600.
+void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0644);
+void WriteFileAtomic(const std::string& path, const std::string& text, unsigned mode = 0644);
 
 }  // namespace engine
