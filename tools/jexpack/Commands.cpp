@@ -1,0 +1,197 @@
+#include "tools/jexpack/Commands.h"
+
+#include <openssl/rand.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AssetBundleWriter.h"
+#include "platform/engine/AtomicFile.h"
+#include "script/CryptographHelper.h"
+#include "script/KeyVData.h"
+#include "tools/jexpack/SafeTree.h"
+
+namespace jexpack {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Files holding a key pair are readable by their owner only.
+constexpr unsigned kSecretMode = 0600;
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+nlohmann::json ParseJson(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded()) throw ToolError(what + ": not JSON");
+    return j;
+}
+
+// Kinds whose bytes are JSON trees are checked here, so that a broken one never reaches a player.
+void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& bytes,
+                     const std::string& what) {
+    using engine::AssetKind;
+    if (kind == AssetKind::Manifest) {
+        try {
+            engine::AssetBundleManifest::FromJson(ParseJson(bytes, what));
+        } catch (const engine::AssetBundleError& e) {
+            throw ToolError(what + ": " + e.what());
+        }
+    } else if (kind == AssetKind::Data || kind == AssetKind::Template || kind == AssetKind::Scene) {
+        ParseJson(bytes, what);
+    }
+}
+
+engine::AssetBundleWriter FromDescription(const std::string& descPath) {
+    nlohmann::json desc = ParseJson(ReadWholeFile(descPath), descPath);
+    if (!desc.is_object() || !desc.contains("name") || !desc["name"].is_string())
+        throw ToolError(descPath + ": no string \"name\"");
+    if (!desc.contains("assets") || !desc["assets"].is_array())
+        throw ToolError(descPath + ": no array \"assets\"");
+    std::string base = fs::path(descPath).parent_path().string();
+    if (base.empty()) base = ".";
+
+    engine::AssetBundleWriter w(desc["name"].get<std::string>());
+    std::size_t i = 0;
+    for (auto& row : desc["assets"]) {
+        std::string where = descPath + ": asset " + std::to_string(i++);
+        if (!row.is_object()) throw ToolError(where + " is not an object");
+        for (const char* key : {"name", "kind", "file"})
+            if (!row.contains(key) || !row[key].is_string())
+                throw ToolError(where + " has no string \"" + key + "\"");
+        auto kind = engine::ParseAssetKind(row["kind"].get<std::string>());
+        if (!kind) throw ToolError(where + ": unknown kind \"" + row["kind"].get<std::string>() + "\"");
+        std::string file = row["file"].get<std::string>();
+        auto bytes = ReadBelow(base, file);
+        CheckAssetBytes(*kind, bytes, base + "/" + file);
+        nlohmann::json extra = row;
+        extra.erase("name");
+        extra.erase("kind");
+        extra.erase("file");
+        try {
+            w.Add(row["name"].get<std::string>(), *kind, std::move(bytes), std::move(extra));
+        } catch (const std::invalid_argument& e) {
+            throw ToolError(where + ": " + e.what());
+        }
+    }
+    return w;
+}
+
+engine::AssetBundleWriter FromFolder(const std::string& dir, const std::optional<std::string>& name) {
+    std::string bundleName = name ? *name : fs::path(dir).lexically_normal().filename().string();
+    if (bundleName.empty() || bundleName == ".")
+        bundleName = fs::absolute(dir).lexically_normal().parent_path().filename().string();
+    engine::AssetBundleWriter w(bundleName);
+    for (auto& f : ReadTree(dir, [](std::string_view) { return true; })) {
+        fs::path p(f.path);
+        std::string asset = (p.parent_path() / p.stem()).string();
+        try {
+            w.Add(asset, engine::AssetKind::Text, std::move(f.bytes));
+        } catch (const std::invalid_argument& e) {
+            throw ToolError(dir + "/" + f.path + ": " + e.what());
+        }
+    }
+    return w;
+}
+
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &tm);
+    return buf;
+}
+
+jex::KeyVData FreshKeys() {
+    jex::KeyVData k;
+    k.KEY.resize(32);
+    k.IV.resize(16);
+    if (RAND_bytes(k.KEY.data(), static_cast<int>(k.KEY.size())) != 1 ||
+        RAND_bytes(k.IV.data(), static_cast<int>(k.IV.size())) != 1)
+        throw ToolError("the random source failed; no key made");
+    k.version = Stamp();
+    return k;
+}
+
+jex::KeyVData ReadKeys(const std::string& path) {
+    auto bytes = ReadWholeFile(path);
+    // The parser's own message quotes the text around an error, which here is key material.
+    nlohmann::json j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded()) throw ToolError(path + ": not JSON");
+    try {
+        return jex::KeyVData::FromJson(j);
+    } catch (const jex::KeyVDataError& e) {
+        throw ToolError(path + ": " + e.what());
+    }
+}
+
+std::string KeysText(const jex::KeyVData& k) {
+    return k.ToJson().dump(2) + "\n";
+}
+
+void Write(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0644) {
+    try {
+        engine::WriteFileAtomic(path, bytes, mode);
+    } catch (const std::system_error& e) {
+        throw ToolError(e.what());
+    }
+}
+}  // namespace
+
+std::string ModuleKey(const std::string& relativePath) {
+    std::string key = relativePath;
+    if (EndsWith(key, ".lua")) key.resize(key.size() - 4);
+    for (char& c : key)
+        if (c == '/' || c == '.') c = '_';
+    return key;
+}
+
+std::string RunBundle(const BundleOptions& o) {
+    engine::AssetBundleWriter w = o.desc ? FromDescription(*o.desc) : FromFolder(*o.dir, o.name);
+    auto bytes = w.Finish();
+    Write(o.out, bytes);
+    return "wrote " + o.out + ": " + std::to_string(w.size()) + " assets, " + std::to_string(bytes.size()) +
+           " bytes";
+}
+
+std::string RunScripts(const ScriptsOptions& o) {
+    auto files = ReadTree(o.src, [](std::string_view p) { return EndsWith(p, ".lua"); });
+    // Two files under one key would silently shadow each other at run time.
+    std::map<std::string, std::string> byKey;
+    engine::AssetBundleWriter w("lua");
+    for (auto& f : files) {
+        std::string key = ModuleKey(f.path);
+        if (key.empty()) throw ToolError(o.src + "/" + f.path + ": no module name");
+        auto [it, fresh] = byKey.emplace(key, f.path);
+        if (!fresh)
+            throw ToolError(o.src + ": " + it->second + " and " + f.path + " both make the module key " +
+                            key);
+        try {
+            w.Add(key, engine::AssetKind::Text, std::move(f.bytes));
+        } catch (const std::invalid_argument& e) {
+            throw ToolError(o.src + "/" + f.path + ": " + e.what());
+        }
+    }
+    jex::KeyVData keys = o.keyFile ? ReadKeys(*o.keyFile) : FreshKeys();
+    auto plain = w.Finish();
+    auto sealed = jex::CryptographHelper::Encrypt(plain, keys.KEY, keys.IV);
+    std::string des = KeysText(keys);
+    Write(o.desOut, std::span(reinterpret_cast<const std::uint8_t*>(des.data()), des.size()), kSecretMode);
+    Write(o.out, sealed);
+    return "wrote " + o.out + ": " + std::to_string(files.size()) + " scripts, " +
+           std::to_string(sealed.size()) + " bytes; key data in " + o.desOut;
+}
+
+std::string RunKeygen(const std::string& out) {
+    std::string text = KeysText(FreshKeys());
+    Write(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), kSecretMode);
+    return "wrote " + out;
+}
+
+}  // namespace jexpack

@@ -1,0 +1,31 @@
+#pragma once
+// The work behind each jexpack command. Each throws on failure with a message fit for the user.
+#include <optional>
+#include <string>
+
+namespace jexpack {
+
+struct BundleOptions {
+    std::string out;
+    std::optional<std::string> desc;  // a description file, or
+    std::optional<std::string> dir;   // a folder of text assets
+    std::optional<std::string> name;  // the bundle's name with --dir (default: the folder's name)
+};
+
+struct ScriptsOptions {
+    std::string src;
+    std::string out;
+    std::string desOut;
+    std::optional<std::string> keyFile;
+};
+
+// Each returns the line to print when it succeeds.
+std::string RunBundle(const BundleOptions& o);
+std::string RunScripts(const ScriptsOptions& o);
+std::string RunKeygen(const std::string& out);
+
+// The module key under which a script is stored: its path below the source folder without
+// ".lua", with every "/" and "." turned into "_" (game/LuaGameManager.lua -> game_LuaGameManager).
+std::string ModuleKey(const std::string& relativePath);
+
+}  // namespace jexpack
