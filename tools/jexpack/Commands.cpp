@@ -137,6 +137,8 @@ std::string KeysText(const jex::KeyVData& k) {
 
 void Write(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0644) {
     try {
+        fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty()) fs::create_directories(parent);
         engine::WriteFileAtomic(path, bytes, mode);
     } catch (const std::system_error& e) {
         throw ToolError(e.what());

@@ -1,0 +1,256 @@
+// Asset bundle files: the table as written, opened from files, package paths and memory, and every
+// kind of broken archive refused with an error that says what is wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AssetBundleWriter.h"
+#include "tests/support/TestEngine.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& b) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// A table with a repeated name, a data asset and a sprite with its own fields.
+std::vector<std::uint8_t> SampleBundle() {
+    AssetBundleWriter w("ui/common.u3d");
+    w.AddText("label", "first");
+    w.Add("config", AssetKind::Data, Bytes(R"({"speed": 3})"));
+    w.AddText("label", "second");
+    w.Add("icon", AssetKind::Sprite, Bytes("PNG"), {{"texture", "atlas"}, {"rect", {0, 0, 8, 4}}});
+    return w.Finish();
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AssetBundleError& e) {
+        return e.what();
+    }
+    return "(no AssetBundleError)";
+}
+
+// Where the first entry's stored data begins, read from its local header.
+std::size_t DataOffset(const std::vector<std::uint8_t>& zip, const std::string& entry) {
+    auto it = std::search(zip.begin(), zip.end(), entry.begin(), entry.end());
+    std::size_t name = static_cast<std::size_t>(it - zip.begin());
+    std::size_t header = name - 30;
+    std::size_t extra = zip[header + 28] | (zip[header + 29] << 8);
+    return name + entry.size() + extra;
+}
+}  // namespace
+
+class AssetBundleFiles : public jextest::EngineTest {};
+
+TEST_F(AssetBundleFiles, KeepsTableOrderDuplicatesAndFieldsFromFileAndMemory) {
+    auto bytes = SampleBundle();
+    EXPECT_EQ(bytes, SampleBundle()) << "the same input must make the same archive";
+    WriteBytes(root() / "common.u3d", bytes);
+
+    std::vector<std::pair<std::string, std::function<std::unique_ptr<AssetBundle>()>>> sources = {
+        {"memory", [&] { return AssetBundle::LoadFromMemory(bytes); }},
+        {"file", [&] { return AssetBundle::LoadFromFile((root() / "common.u3d").string()); }},
+    };
+    for (auto& [what, open] : sources) {
+        SCOPED_TRACE(what);
+        auto b = open();
+        EXPECT_EQ(b->name(), "ui/common.u3d");
+        ASSERT_EQ(b->assets().size(), 4u);
+        std::vector<std::string> names;
+        for (auto& a : b->assets()) names.push_back(a.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"label", "config", "label", "icon"}));
+        EXPECT_EQ(b->AllOfKind(AssetKind::Text), (std::vector<std::size_t>{0, 2}));
+        EXPECT_EQ(b->IndexOf("label"), 0u);
+        EXPECT_EQ(b->LoadText("label"), "first");
+        EXPECT_EQ(b->LoadText(2), "second");
+        EXPECT_EQ(b->LoadData("config")["speed"], 3);
+        EXPECT_EQ(b->assets()[3].kind, AssetKind::Sprite);
+        EXPECT_EQ(b->assets()[3].extra["texture"], "atlas");
+        EXPECT_EQ(b->assets()[3].extra["rect"], nlohmann::json({0, 0, 8, 4}));
+        EXPECT_EQ(b->LoadBytes("icon"), Bytes("PNG"));
+        EXPECT_FALSE(b->Contains("missing"));
+        EXPECT_NE(ErrorOf([&] { b->LoadBytes("missing"); }).find("no asset named missing"),
+                  std::string::npos);
+        EXPECT_NE(ErrorOf([&] { b->LoadData("label"); }).find("asset label is not JSON"), std::string::npos);
+    }
+}
+
+TEST_F(AssetBundleFiles, OpensPackagePathsAndRefusesOnesThatLeaveTheAssets) {
+    WriteBytes(fs::path(package()) / "assets/bundles/common.u3d", SampleBundle());
+    for (const std::string& p : {package() + "!assets/bundles/common.u3d",
+                                 "jar:file://" + package() + "!/assets/bundles/common.u3d"})
+        EXPECT_EQ(AssetBundle::LoadFromFile(p)->name(), "ui/common.u3d") << p;
+
+    WriteBytes(fs::path(package()) / "common.u3d", SampleBundle());
+    EXPECT_NE(ErrorOf([&] {
+                  AssetBundle::LoadFromFile(package() + "!assets/../common.u3d");
+              }).find("not a file inside the package's assets"),
+              std::string::npos);
+}
+
+TEST_F(AssetBundleFiles, RefusesFilesThatAreMissingLinksOrNoArchives) {
+    WriteBytes(root() / "real.u3d", SampleBundle());
+    fs::create_symlink(root() / "real.u3d", root() / "link.u3d");
+    WriteBytes(root() / "junk.u3d", Bytes("this is no zip archive at all"));
+    struct Case {
+        std::string file, message;
+    } cases[] = {
+        {"absent.u3d", "cannot open"},
+        {"link.u3d", "cannot open"},
+        {"junk.u3d", "not a readable zip archive"},
+        {"", "not a regular file"},  // the folder itself
+    };
+    for (auto& c : cases) {
+        std::string path = (root() / c.file).string();
+        std::string err = ErrorOf([&] { AssetBundle::LoadFromFile(path); });
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.file << ": " << err;
+        EXPECT_NE(err.find(path), std::string::npos) << "the message names the file: " << err;
+    }
+}
+
+TEST_F(AssetBundleFiles, RefusesBrokenArchivesAndTables) {
+    auto zipWith = [](std::vector<std::pair<std::string, std::string>> entries) {
+        ZipWriter z;
+        for (auto& [n, t] : entries) z.Add(n, t);
+        return z.Finish();
+    };
+    auto good = SampleBundle();
+    std::vector<std::uint8_t> truncated(good.begin(), good.begin() + good.size() / 2);
+    struct Case {
+        std::string what;
+        std::vector<std::uint8_t> bytes;
+        std::string message;
+    } cases[] = {
+        {"junk", Bytes("PK\x03\x04 and then nothing sensible"), "not a readable zip archive"},
+        {"empty", {}, "no bundle.json"},  // libzip reads no bytes as an archive without entries
+        {"truncated", truncated, "not a readable zip archive"},
+        {"no table", zipWith({{"assets/0", "x"}}), "no bundle.json"},
+        {"table not JSON", zipWith({{"bundle.json", "{\"name\": "}}), "bundle.json is not JSON"},
+        {"table not an object", zipWith({{"bundle.json", "[1, 2]"}}), "bundle.json is not an object"},
+        {"no name", zipWith({{"bundle.json", R"({"assets": []})"}}), "has no string \"name\""},
+        {"no assets", zipWith({{"bundle.json", R"({"name": "b"})"}}), "has no array \"assets\""},
+        {"row without kind",
+         zipWith({{"bundle.json", R"({"name": "b", "assets": [{"name": "a", "entry": "e"}]})"}, {"e", "x"}}),
+         "asset 0 has no string \"kind\""},
+        {"unknown kind",
+         zipWith(
+             {{"bundle.json", R"({"name": "b", "assets": [{"name": "a", "kind": "movie", "entry": "e"}]})"},
+              {"e", "x"}}),
+         "unknown kind \"movie\""},
+        {"missing entry",
+         zipWith({{"bundle.json",
+                   R"({"name": "b", "assets": [{"name": "a", "kind": "text", "entry": "gone"}]})"}}),
+         "entry gone is missing from the archive"},
+        {"escaping entry",
+         zipWith(
+             {{"bundle.json", R"({"name": "b", "assets": [{"name": "a", "kind": "text", "entry": "../e"}]})"},
+              {"e", "x"}}),
+         "unusable entry name"},
+    };
+    for (auto& c : cases) {
+        std::string err = ErrorOf([&] { AssetBundle::LoadFromMemory(c.bytes); });
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+    }
+}
+
+TEST_F(AssetBundleFiles, DamagedEntryDataFailsWhenLoadedNotSilently) {
+    AssetBundleWriter w("b");
+    w.AddText("script", std::string(4000, 'a') + "the rest of a long script");
+    auto bytes = w.Finish();
+    bytes[DataOffset(bytes, "assets/0") + 3] ^= 0x55;
+    auto b = AssetBundle::LoadFromMemory(bytes);
+    std::string err = ErrorOf([&] { b->LoadBytes("script"); });
+    EXPECT_NE(err.find("asset script: damaged entry"), std::string::npos) << err;
+}
+
+TEST_F(AssetBundleFiles, UnloadReleasesTheArchiveButKeepsTheTable) {
+    auto b = AssetBundle::LoadFromMemory(SampleBundle());
+    auto kept = b->LoadBytes("label");
+    b->Unload(true);
+    EXPECT_FALSE(b->isLoaded());
+    EXPECT_EQ(kept, Bytes("first"));
+    EXPECT_EQ(b->assets().size(), 4u);
+    EXPECT_NE(ErrorOf([&] { b->LoadBytes(0); }).find("already unloaded"), std::string::npos);
+}
+
+TEST_F(AssetBundleFiles, ManifestListsDependenciesInLoadOrder) {
+    nlohmann::json m = {{"bundles",
+                         {{{"name", "scene"}, {"dependencies", {"ui.hd", "common"}}},
+                          {{"name", "ui.hd"}, {"dependencies", {"fonts", "common"}}, {"variant", "hd"}},
+                          {{"name", "ui.sd"}, {"dependencies", {"fonts"}}, {"variant", "sd"}},
+                          {{"name", "fonts"}, {"dependencies", {"common"}}},
+                          {{"name", "common"}}}}};
+    AssetBundleWriter w("android");
+    w.AddText("readme", "not the manifest");
+    w.Add("AssetBundleManifest", AssetKind::Manifest, Bytes(m.dump()));
+    auto manifest = AssetBundleManifest::FromBundle(*AssetBundle::LoadFromMemory(w.Finish()));
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->GetAllAssetBundles(),
+              (std::vector<std::string>{"scene", "ui.hd", "ui.sd", "fonts", "common"}));
+    EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(), (std::vector<std::string>{"ui.hd", "ui.sd"}));
+    EXPECT_EQ(manifest->GetDirectDependencies("scene"), (std::vector<std::string>{"ui.hd", "common"}));
+    // Every bundle comes after the ones it needs, and the shared one only once.
+    EXPECT_EQ(manifest->GetAllDependencies("scene"), (std::vector<std::string>{"common", "fonts", "ui.hd"}));
+    EXPECT_TRUE(manifest->GetAllDependencies("common").empty());
+    EXPECT_TRUE(manifest->GetAllDependencies("unlisted").empty());
+    EXPECT_EQ(manifest->Find("ui.sd")->variant, "sd");
+
+    AssetBundleWriter plain("plain");
+    plain.AddText("a", "b");
+    EXPECT_FALSE(AssetBundleManifest::FromBundle(*AssetBundle::LoadFromMemory(plain.Finish())));
+}
+
+TEST_F(AssetBundleFiles, ManifestRefusesCyclesUnknownAndRepeatedBundles) {
+    struct Case {
+        std::string manifest, message;
+    } cases[] = {
+        {R"({"bundles": [{"name": "a", "dependencies": ["a"]}]})", "dependency cycle a -> a"},
+        {R"({"bundles": [{"name": "a", "dependencies": ["b"]}, {"name": "b", "dependencies": ["a"]}]})",
+         "dependency cycle a -> b -> a"},
+        {R"({"bundles": [{"name": "top", "dependencies": ["x"]}, {"name": "x", "dependencies": ["y"]},
+                         {"name": "y", "dependencies": ["z"]}, {"name": "z", "dependencies": ["x"]}]})",
+         "dependency cycle x -> y -> z -> x"},
+        {R"({"bundles": [{"name": "a", "dependencies": ["ghost"]}]})",
+         "depends on ghost, which is not listed"},
+        {R"({"bundles": [{"name": "a"}, {"name": "a"}]})", "bundle a is listed twice"},
+        {R"({"bundles": {"name": "a"}})", "no array \"bundles\""},
+        {R"({"bundles": [{"dependencies": []}]})", "bundle 0 has no name"},
+        {R"({"bundles": [{"name": "a", "dependencies": "b"}]})", "\"dependencies\" is not an array"},
+    };
+    for (auto& c : cases) {
+        std::string err = ErrorOf([&] { AssetBundleManifest::FromJson(nlohmann::json::parse(c.manifest)); });
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.manifest << ": " << err;
+    }
+    // A long chain is walked without recursion.
+    nlohmann::json chain = {{"bundles", nlohmann::json::array()}};
+    for (int i = 0; i < 100000; ++i)
+        chain["bundles"].push_back({{"name", std::to_string(i)}, {"dependencies", {std::to_string(i + 1)}}});
+    chain["bundles"].push_back({{"name", "100000"}});
+    EXPECT_EQ(AssetBundleManifest::FromJson(chain).GetAllDependencies("99990").size(), 10u);
+}
+
+TEST(AssetBundleWriting, RefusesWhatWouldMakeABrokenBundle) {
+    AssetBundleWriter w("b");
+    EXPECT_THROW(w.AddText("", "x"), std::invalid_argument);
+    EXPECT_THROW(w.Add("a", AssetKind::Text, {}, {{"entry", "elsewhere"}}), std::invalid_argument);
+    EXPECT_THROW(w.Add("a", AssetKind::Text, {}, nlohmann::json::array()), std::invalid_argument);
+    ZipWriter z;
+    for (const char* bad : {"/abs", "a/../b", "a\\b", "", "a//b", "./a"})
+        EXPECT_THROW(z.Add(bad, std::string("x")), std::invalid_argument) << bad;
+    z.Add("a", std::string("x"));
+    EXPECT_THROW(z.Add("a", std::string("y")), std::invalid_argument);
+}

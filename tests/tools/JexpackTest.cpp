@@ -1,0 +1,251 @@
+// jexpack as a process: what it builds opens and decrypts as the player does it, and what it refuses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/AssetBundle.h"
+#include "script/CryptographHelper.h"
+#include "script/KeyVData.h"
+#include "tests/support/TestEngine.h"
+
+namespace fs = std::filesystem;
+using engine::AssetBundle;
+using engine::AssetKind;
+using jextest::ReadFile;
+using jextest::WriteFile;
+
+namespace {
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class Jexpack : public jextest::EngineTest {
+  protected:
+    fs::path P(const std::string& rel) const { return root() / rel; }
+
+    Result Run(const std::vector<std::string>& args) const {
+        std::string cmd = Quote(JEXPACK_PATH);
+        for (auto& a : args) cmd += " " + Quote(a);
+        cmd += " >" + Quote(P("stdout").string()) + " 2>" + Quote(P("stderr").string());
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(P("stdout")), ReadFile(P("stderr"))};
+    }
+
+    static std::vector<std::uint8_t> Bytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    static unsigned Mode(const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 0777;
+    }
+
+    static std::vector<std::string> Names(const AssetBundle& b) {
+        std::vector<std::string> out;
+        for (auto& a : b.assets()) out.push_back(a.name);
+        return out;
+    }
+
+    void WriteScripts() const {
+        WriteFile(P("src/main.lua"), "require('game.LuaGameManager')\n");
+        WriteFile(P("src/game/LuaGameManager.lua"), "return {}\n");
+        WriteFile(P("src/game/ui/main.lua"), "return 'ui'\n");
+        WriteFile(P("src/lib/json.v2.lua"), "return 2\n");
+        WriteFile(P("src/notes.txt"), "not a script\n");
+    }
+};
+}  // namespace
+
+TEST_F(Jexpack, ScriptBundleDecryptsWithItsKeyDataAndHoldsEveryModule) {
+    WriteScripts();
+    auto r = Run({"scripts", "--src", P("src"), "--out", P("pkg/assets/lua.u3d"), "--des-out",
+                  fs::path(package()) / "resources/des.json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Mode(fs::path(package()) / "resources/des.json"), 0600u);
+
+    // As the player reads them: the packaged "des" resource and the bundle's bytes.
+    const jex::KeyVData* keys = jex::KeyVData::Instance();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->KEY.size(), 32u);
+    EXPECT_EQ(keys->IV.size(), 16u);
+    auto plain = jex::CryptographHelper::Decrypt(Bytes(P("pkg/assets/lua.u3d")), keys->KEY, keys->IV);
+    auto bundle = AssetBundle::LoadFromMemory(plain);
+    EXPECT_EQ(Names(*bundle),
+              (std::vector<std::string>{"game_LuaGameManager", "game_ui_main", "lib_json_v2", "main"}));
+    EXPECT_EQ(bundle->AllOfKind(AssetKind::Text).size(), 4u);
+    EXPECT_EQ(bundle->LoadText("main"), "require('game.LuaGameManager')\n");
+    EXPECT_EQ(bundle->LoadText("game_ui_main"), "return 'ui'\n");
+    EXPECT_EQ(bundle->LoadText("lib_json_v2"), "return 2\n");
+}
+
+TEST_F(Jexpack, KeygenMakesFreshPairsThatScriptsReuse) {
+    ASSERT_EQ(Run({"keygen", "--out", P("k1.json")}).code, 0);
+    ASSERT_EQ(Run({"keygen", "--out", P("k2.json")}).code, 0);
+    EXPECT_EQ(Mode(P("k1.json")), 0600u);
+    auto k1 = jex::KeyVData::FromJson(nlohmann::json::parse(ReadFile(P("k1.json"))));
+    auto k2 = jex::KeyVData::FromJson(nlohmann::json::parse(ReadFile(P("k2.json"))));
+    EXPECT_EQ(k1.KEY.size(), 32u);
+    EXPECT_NE(k1.KEY, k2.KEY);
+    EXPECT_NE(k1.IV, k2.IV);
+
+    WriteScripts();
+    for (const char* n : {"a", "b"}) {
+        auto r = Run({"scripts", "--src", P("src"), "--out", P(std::string(n) + ".u3d"), "--des-out",
+                      P(std::string(n) + ".des.json"), "--key-file", P("k1.json")});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.find(k1.ToJson()["KEY"].get<std::string>()), std::string::npos) << "key printed";
+    }
+    auto des = jex::KeyVData::FromJson(nlohmann::json::parse(ReadFile(P("a.des.json"))));
+    EXPECT_EQ(des.KEY, k1.KEY);
+    EXPECT_EQ(des.IV, k1.IV);
+    // One key pair and one source tree make the same bundle byte for byte.
+    EXPECT_EQ(Bytes(P("a.u3d")), Bytes(P("b.u3d")));
+    EXPECT_NO_THROW(
+        AssetBundle::LoadFromMemory(jex::CryptographHelper::Decrypt(Bytes(P("a.u3d")), k1.KEY, k1.IV)));
+}
+
+TEST_F(Jexpack, BundleFromDescriptionKeepsOrderDuplicatesAndFields) {
+    WriteFile(P("art/desc.json"), R"({"name": "ui/common.u3d", "assets": [
+        {"name": "title", "kind": "text", "file": "texts/title.txt"},
+        {"name": "icon", "kind": "sprite", "file": "icon.png", "texture": "atlas", "rect": [1, 2, 3, 4]},
+        {"name": "title", "kind": "text", "file": "texts/title2.txt"},
+        {"name": "AssetBundleManifest", "kind": "manifest", "file": "manifest.json"}]})");
+    WriteFile(P("art/texts/title.txt"), "Hello");
+    WriteFile(P("art/texts/title2.txt"), "Again");
+    WriteFile(P("art/icon.png"), "\x89PNG");
+    WriteFile(P("art/manifest.json"), R"({"bundles": [{"name": "ui/common.u3d", "dependencies": []}]})");
+    auto r = Run({"bundle", "--out", P("out/common.u3d"), "--desc", P("art/desc.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    auto b = AssetBundle::LoadFromFile(P("out/common.u3d"));
+    EXPECT_EQ(b->name(), "ui/common.u3d");
+    EXPECT_EQ(Names(*b), (std::vector<std::string>{"title", "icon", "title", "AssetBundleManifest"}));
+    EXPECT_EQ(b->LoadText("title"), "Hello");
+    EXPECT_EQ(b->LoadText(2), "Again");
+    EXPECT_EQ(b->assets()[1].kind, AssetKind::Sprite);
+    EXPECT_EQ(b->assets()[1].extra["rect"], nlohmann::json({1, 2, 3, 4}));
+    EXPECT_EQ(b->assets()[1].extra.count("file"), 0u);
+    EXPECT_EQ(b->LoadData("AssetBundleManifest")["bundles"][0]["name"], "ui/common.u3d");
+}
+
+TEST_F(Jexpack, BundleFromFolderNamesTextAssetsByPathSorted) {
+    WriteFile(P("lang/zh/ui.txt"), "zh");
+    WriteFile(P("lang/en.txt"), "en");
+    WriteFile(P("lang/a.b/c.json"), "{}");
+    ASSERT_EQ(Run({"bundle", "--out", P("lang.u3d"), "--dir", P("lang")}).code, 0);
+    auto b = AssetBundle::LoadFromFile(P("lang.u3d"));
+    EXPECT_EQ(b->name(), "lang");
+    EXPECT_EQ(Names(*b), (std::vector<std::string>{"a.b/c", "en", "zh/ui"}));
+    EXPECT_EQ(b->AllOfKind(AssetKind::Text).size(), 3u);
+    EXPECT_EQ(b->LoadText("zh/ui"), "zh");
+
+    ASSERT_EQ(Run({"bundle", "--out", P("named.u3d"), "--dir", P("lang/"), "--name", "language/zh.u3d"}).code,
+              0);
+    EXPECT_EQ(AssetBundle::LoadFromFile(P("named.u3d"))->name(), "language/zh.u3d");
+}
+
+TEST_F(Jexpack, BadArgumentsGetTheUsageAndCode2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"pack"},
+        {"bundle", "--dir", "x"},
+        {"bundle", "--out", "o.u3d"},
+        {"bundle", "--out", "o.u3d", "--dir", "x", "--desc", "d.json"},
+        {"bundle", "--out", "o.u3d", "--desc", "d.json", "--name", "n"},
+        {"bundle", "--out"},
+        {"bundle", "--out", "", "--dir", "x"},
+        {"bundle", "--out", "a", "--out", "b", "--dir", "x"},
+        {"bundle", "--out", "o.u3d", "--dir", "x", "--bogus", "1"},
+        {"scripts", "--src", "s", "--out", "lua.u3d"},
+        {"keygen"},
+        {"keygen", "--out", "k.json", "--src", "s"},
+    };
+    for (auto& args : cases) {
+        auto r = Run(args);
+        std::string shown;
+        for (auto& a : args) shown += a + " ";
+        EXPECT_EQ(r.code, 2) << shown;
+        EXPECT_NE(r.err.find("usage: jexpack bundle"), std::string::npos) << shown << r.err;
+    }
+}
+
+TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
+    WriteFile(P("outside.txt"), "secret");
+    WriteFile(P("art/inside.txt"), "fine");
+    fs::create_symlink(P("outside.txt"), P("art/link.txt"));
+    fs::create_directories(P("elsewhere"));
+    WriteFile(P("elsewhere/x.txt"), "x");
+    fs::create_symlink(P("elsewhere"), P("art/linkdir"));
+    WriteFile(P("tree/ok.txt"), "ok");
+    fs::create_symlink(P("outside.txt"), P("tree/sneaky.txt"));
+    WriteFile(P("lua/main.lua"), "return 1");
+    fs::create_symlink(P("outside.txt"), P("lua/evil.lua"));
+    WriteFile(P("clash/a/b.lua"), "1");
+    WriteFile(P("clash/a_b.lua"), "2");
+    WriteFile(P("good/main.lua"), "return 1");
+    WriteFile(P("short.json"), R"({"KEY": "AAAA", "IV": "AAAAAAAAAAAAAAAAAAAAAA=="})");
+
+    // One description per case, each beside the files it names.
+    int descs = 0;
+    auto desc = [&](const std::string& kind, const std::string& file) {
+        fs::path d = P("art/desc" + std::to_string(descs++) + ".json");
+        WriteFile(d, R"({"name": "b", "assets": [{"name": "a", "kind": ")" + kind + R"(", "file": ")" + file +
+                         R"("}]})");
+        return std::vector<std::string>{"bundle", "--out", P("out.u3d"), "--desc", d};
+    };
+    const std::string scriptsOut = P("out.u3d");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {desc("text", "../outside.txt"), "not a plain relative path"},
+        {desc("text", P("outside.txt")), "not a plain relative path"},
+        {desc("text", "sub\\\\inside.txt"), "not a plain relative path"},
+        {desc("text", "link.txt"), "symbolic link refused"},
+        {desc("text", "linkdir/x.txt"), "symbolic link refused"},
+        {desc("text", "absent.txt"), "cannot open"},
+        {desc("movie", "inside.txt"), "unknown kind \"movie\""},
+        {desc("data", "inside.txt"), "not JSON"},
+        {{"bundle", "--out", P("out.u3d"), "--dir", P("tree")}, "sneaky.txt: symbolic link refused"},
+        {{"bundle", "--out", P("out.u3d"), "--dir", P("nowhere")}, "cannot open folder"},
+        {{"scripts", "--src", P("lua"), "--out", scriptsOut, "--des-out", P("des.json")},
+         "symbolic link refused"},
+        {{"scripts", "--src", P("clash"), "--out", scriptsOut, "--des-out", P("des.json")},
+         "a/b.lua and a_b.lua both make the module key a_b"},
+        {{"scripts", "--src", P("good"), "--out", scriptsOut, "--des-out", P("des.json"), "--key-file",
+          P("short.json")},
+         "KEY has 3 bytes"},
+        {{"scripts", "--src", P("good"), "--out", scriptsOut, "--des-out", P("des.json"), "--key-file",
+          P("art/inside.txt")},
+         "not JSON"},
+    };
+    for (auto& c : cases) {
+        auto r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(P("out.u3d"))) << c.message;
+        EXPECT_FALSE(fs::exists(P("des.json"))) << c.message;
+    }
+
+    WriteFile(P("art/desc.json"),
+              R"({"name": "m", "assets": [{"name": "m", "kind": "manifest", "file": "m.json"}]})");
+    WriteFile(P("art/m.json"),
+              R"({"bundles": [{"name": "a", "dependencies": ["b"]}, {"name": "b", "dependencies": ["a"]}]})");
+    auto cycle = Run({"bundle", "--out", P("out.u3d"), "--desc", P("art/desc.json")});
+    EXPECT_EQ(cycle.code, 1);
+    EXPECT_NE(cycle.err.find("dependency cycle a -> b -> a"), std::string::npos) << cycle.err;
+}
