@@ -91,13 +91,18 @@ AssetBundle::~AssetBundle() {
 
 std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
     std::string file = path;
-    if (auto inPackage = ResolvePackagePath(path)) {
-        // The part after "!assets" is a bundle name from outside; it must stay inside assets/.
+    auto inPackage = ResolvePackagePath(path);
+    // The part after "!assets" is a bundle name from outside; it must stay inside assets/.
+    // ResolvePackagePath refuses names that climb out; a package path it refused must not then be
+    // tried as a plain file name.
+    bool packageForm = path.find("!assets") != std::string::npos || path.compare(0, 4, "jar:") == 0;
+    if (inPackage) {
         std::string rest = inPackage->substr(Application::dataPath().size() + std::strlen("/assets/"));
-        if (rest.empty() || PathHasDotDot(rest) || rest.find('\\') != std::string::npos)
-            throw AssetBundleError("asset bundle " + path + ": not a file inside the package's assets");
-        file = *inPackage;
+        if (rest.empty() || PathHasDotDot(rest) || rest.find('\\') != std::string::npos) inPackage.reset();
     }
+    if (packageForm && !inPackage)
+        throw AssetBundleError("asset bundle " + path + ": not a file inside the package's assets");
+    if (inPackage) file = *inPackage;
     // A symlink in place of a bundle is refused rather than followed.
     int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {

@@ -96,10 +96,12 @@ TEST_F(AssetBundleFiles, OpensPackagePathsAndRefusesOnesThatLeaveTheAssets) {
         EXPECT_EQ(AssetBundle::LoadFromFile(p)->name(), "ui/common.u3d") << p;
 
     WriteBytes(fs::path(package()) / "common.u3d", SampleBundle());
-    EXPECT_NE(ErrorOf([&] {
-                  AssetBundle::LoadFromFile(package() + "!assets/../common.u3d");
-              }).find("not a file inside the package's assets"),
-              std::string::npos);
+    for (const std::string& p :
+         {package() + "!assets/../common.u3d", package() + "!assets/bundles/../../common.u3d",
+          "jar:file://" + package() + "!/assets/../common.u3d", package() + "!assets/"}) {
+        std::string err = ErrorOf([&] { AssetBundle::LoadFromFile(p); });
+        EXPECT_NE(err.find("not a file inside the package's assets"), std::string::npos) << p << ": " << err;
+    }
 }
 
 TEST_F(AssetBundleFiles, RefusesFilesThatAreMissingLinksOrNoArchives) {
