@@ -33,8 +33,8 @@ constexpr std::array<std::pair<AssetKind, const char*>, 9> kKinds{{
 // The table is small; a huge one is a hostile archive, not a bundle.
 constexpr std::uint64_t kMaxTableBytes = 16u << 20;
 // The central directory's sizes are untrusted: an entry claiming more than this is refused before
-// anything is allocated for it.
-constexpr std::uint64_t kMaxEntryBytes = 1ull << 30;
+// anything is allocated for it. Far above any one texture, clip or script bundle of a phone game.
+constexpr std::uint64_t kMaxEntryBytes = 256ull << 20;
 
 std::string ZipErrorText(int code) {
     zip_error_t e;
@@ -103,8 +103,9 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
     if (packageForm && !inPackage)
         throw AssetBundleError("asset bundle " + path + ": not a file inside the package's assets");
     if (inPackage) file = *inPackage;
-    // A symlink in place of a bundle is refused rather than followed.
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A symlink in place of a bundle is refused rather than followed; non-blocking, so that a FIFO
+    // there fails the regular-file check instead of hanging the main loop.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
         throw AssetBundleError("asset bundle " + path + ": cannot open: " + std::strerror(err));

@@ -1,6 +1,7 @@
 // Asset bundle files: the table as written, opened from files, package paths and memory, and every
 // kind of broken archive refused with an error that says what is wrong.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +109,7 @@ TEST_F(AssetBundleFiles, RefusesFilesThatAreMissingLinksOrNoArchives) {
     WriteBytes(root() / "real.u3d", SampleBundle());
     fs::create_symlink(root() / "real.u3d", root() / "link.u3d");
     WriteBytes(root() / "junk.u3d", Bytes("this is no zip archive at all"));
+    ASSERT_EQ(::mkfifo((root() / "fifo.u3d").c_str(), 0600), 0);
     struct Case {
         std::string file, message;
     } cases[] = {
@@ -115,6 +117,7 @@ TEST_F(AssetBundleFiles, RefusesFilesThatAreMissingLinksOrNoArchives) {
         {"link.u3d", "cannot open"},
         {"junk.u3d", "not a readable zip archive"},
         {"", "not a regular file"},  // the folder itself
+        {"fifo.u3d", "not a regular file"},
     };
     for (auto& c : cases) {
         std::string path = (root() / c.file).string();

@@ -192,6 +192,9 @@ TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
     fs::create_symlink(P("elsewhere"), P("art/linkdir"));
     WriteFile(P("tree/ok.txt"), "ok");
     fs::create_symlink(P("outside.txt"), P("tree/sneaky.txt"));
+    WriteFile(P("pipes/ok.txt"), "ok");
+    ASSERT_EQ(::mkfifo(P("pipes/pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(P("art/fifo.txt").c_str(), 0600), 0);
     WriteFile(P("lua/main.lua"), "return 1");
     fs::create_symlink(P("outside.txt"), P("lua/evil.lua"));
     WriteFile(P("clash/a/b.lua"), "1");
@@ -222,6 +225,8 @@ TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
         {desc("data", "inside.txt"), "not JSON"},
         {{"bundle", "--out", P("out.u3d"), "--dir", P("tree")}, "sneaky.txt: symbolic link refused"},
         {{"bundle", "--out", P("out.u3d"), "--dir", P("nowhere")}, "cannot open folder"},
+        {{"bundle", "--out", P("out.u3d"), "--dir", P("pipes")}, "pipe.txt: not a regular file or folder"},
+        {desc("text", "fifo.txt"), "fifo.txt: not a regular file"},
         {{"scripts", "--src", P("lua"), "--out", scriptsOut, "--des-out", P("des.json")},
          "symbolic link refused"},
         {{"scripts", "--src", P("clash"), "--out", scriptsOut, "--des-out", P("des.json")},
