@@ -18,6 +18,16 @@ struct SourceFreer {
     void operator()(zip_source_t* s) const { zip_source_free(s); }
 };
 
+// The table is JSON, which holds UTF-8 only; a name from a file system may be anything.
+bool IsUtf8(const std::string& s) {
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
 [[noreturn]] void Fail(const std::string& what, const std::string& why) {
     throw std::runtime_error("cannot write zip archive: " + what + ": " + why);
 }
@@ -74,11 +84,14 @@ std::vector<std::uint8_t> ZipWriter::Finish() const {
     return bytes;
 }
 
-AssetBundleWriter::AssetBundleWriter(std::string bundleName) : name_(std::move(bundleName)) {}
+AssetBundleWriter::AssetBundleWriter(std::string bundleName) : name_(std::move(bundleName)) {
+    if (!IsUtf8(name_)) throw std::invalid_argument("bundle name is not UTF-8");
+}
 
 void AssetBundleWriter::Add(std::string assetName, AssetKind kind, std::vector<std::uint8_t> bytes,
                             nlohmann::json extra) {
     if (assetName.empty()) throw std::invalid_argument("asset with an empty name");
+    if (!IsUtf8(assetName)) throw std::invalid_argument("asset name is not UTF-8");
     if (!extra.is_object()) throw std::invalid_argument("fields of asset " + assetName + " are no object");
     for (const char* key : {"name", "kind", "entry"})
         if (extra.contains(key))

@@ -251,6 +251,8 @@ TEST_F(AssetBundleFiles, ManifestRefusesCyclesUnknownAndRepeatedBundles) {
 TEST(AssetBundleWriting, RefusesWhatWouldMakeABrokenBundle) {
     AssetBundleWriter w("b");
     EXPECT_THROW(w.AddText("", "x"), std::invalid_argument);
+    EXPECT_THROW(w.AddText("caf\xe9", "x"), std::invalid_argument);  // Latin-1, not UTF-8
+    EXPECT_THROW(AssetBundleWriter("\xff"), std::invalid_argument);
     EXPECT_THROW(w.Add("a", AssetKind::Text, {}, {{"entry", "elsewhere"}}), std::invalid_argument);
     EXPECT_THROW(w.Add("a", AssetKind::Text, {}, nlohmann::json::array()), std::invalid_argument);
     ZipWriter z;
