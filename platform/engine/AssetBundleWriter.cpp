@@ -69,6 +69,9 @@ std::vector<std::uint8_t> ZipWriter::Finish() const {
             Fail(e.name, zip_strerror(za.get()));
         }
         zip_file_set_mtime(za.get(), static_cast<zip_uint64_t>(i), kFixedTime, 0);
+        if (compression_ == Compression::Store &&
+            zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0) != 0)
+            Fail(e.name, zip_strerror(za.get()));
     }
     if (zip_close(za.get()) != 0) Fail("close", zip_strerror(za.get()));
     za.release();
@@ -84,7 +87,8 @@ std::vector<std::uint8_t> ZipWriter::Finish() const {
     return bytes;
 }
 
-AssetBundleWriter::AssetBundleWriter(std::string bundleName) : name_(std::move(bundleName)) {
+AssetBundleWriter::AssetBundleWriter(std::string bundleName, ZipWriter::Compression compression)
+    : name_(std::move(bundleName)), compression_(compression) {
     if (!IsUtf8(name_)) throw std::invalid_argument("bundle name is not UTF-8");
 }
 
@@ -106,7 +110,7 @@ void AssetBundleWriter::AddText(std::string assetName, const std::string& text) 
 std::vector<std::uint8_t> AssetBundleWriter::Finish() const {
     // Asset names may repeat and may hold anything, so entries are named by position instead.
     nlohmann::json table = {{"name", name_}, {"assets", nlohmann::json::array()}};
-    ZipWriter zw;
+    ZipWriter zw(compression_);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const Row& r = rows_[i];
         nlohmann::json row = r.extra;

@@ -14,6 +14,10 @@ namespace engine {
 // same time stamp, so the same input makes the same bytes.
 class ZipWriter {
   public:
+    // Stored entries cost nothing to read back; deflated ones are smaller.
+    enum class Compression { Deflate, Store };
+    explicit ZipWriter(Compression c = Compression::Deflate) : compression_(c) {}
+
     // Throws std::invalid_argument for an unsafe or repeated entry name.
     void Add(std::string entryName, std::vector<std::uint8_t> bytes);
     void Add(std::string entryName, const std::string& text);
@@ -24,12 +28,14 @@ class ZipWriter {
         std::string name;
         std::vector<std::uint8_t> bytes;
     };
+    Compression compression_;
     std::vector<Entry> entries_;
 };
 
 class AssetBundleWriter {
   public:
-    explicit AssetBundleWriter(std::string bundleName);
+    explicit AssetBundleWriter(std::string bundleName,
+                               ZipWriter::Compression compression = ZipWriter::Compression::Deflate);
 
     // Appends a row to the asset table; names may repeat. extra holds kind-specific fields and
     // must be an object without "name", "kind" or "entry" (std::invalid_argument otherwise).
@@ -49,6 +55,7 @@ class AssetBundleWriter {
         std::vector<std::uint8_t> bytes;
     };
     std::string name_;
+    ZipWriter::Compression compression_;
     std::vector<Row> rows_;
 };
 

@@ -166,7 +166,9 @@ std::string RunScripts(const ScriptsOptions& o) {
     auto files = ReadTree(o.src, [](std::string_view p) { return EndsWith(p, ".lua"); });
     // Two files under one key would silently shadow each other at run time.
     std::map<std::string, std::string> byKey;
-    engine::AssetBundleWriter w("lua");
+    // Stored, not deflated: the bundle is read whole at every start, and cipher text compresses no
+    // further anyway.
+    engine::AssetBundleWriter w("lua", engine::ZipWriter::Compression::Store);
     for (auto& f : files) {
         std::string key = ModuleKey(f.path);
         if (key.empty()) throw ToolError(o.src + "/" + f.path + ": no module name");
