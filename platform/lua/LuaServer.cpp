@@ -1,0 +1,451 @@
+#include "platform/lua/LuaServer.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/lua/LuaClass.h"
+#include "platform/lua/LuaInternal.h"
+
+extern "C" int luaopen_lpeg(lua_State* L);
+
+namespace jexlua {
+
+namespace {
+
+std::atomic<std::uint64_t> g_generation{0};
+
+ModuleLoader& Loader() {
+    static ModuleLoader loader;
+    return loader;
+}
+const bool g_loaderReset = engine::RegisterStaticReset([] { Loader() = nullptr; });
+
+struct NativeLibrary {
+    std::string name;
+    lua_CFunction open;
+};
+std::vector<NativeLibrary>& NativeLibraries() {
+    static std::vector<NativeLibrary> libs{{"lpeg", luaopen_lpeg}};
+    return libs;
+}
+
+const std::vector<std::uint8_t>* FindModule(const std::string& name) {
+    const ModuleLoader& loader = Loader();
+    return loader ? loader(name) : nullptr;
+}
+
+int Panic(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    engine::Log::Error(std::string("Lua panic: ") + (msg ? msg : "(no message)"));
+    return 0;  // Lua aborts
+}
+
+// load(chunk, name, mode, env) with the mode forced to text.
+int LoadText(lua_State* L) {
+    if (lua_gettop(L) < 3) lua_settop(L, 3);
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// package.searchers entry: finds the module through the process's module loader.
+int SearchModule(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    bool failed = false;
+    try {
+        bytes = FindModule(name);
+        if (bytes) {
+            std::string chunk = LuaServer::ModuleChunkName(name);
+            lua_pushlstring(L, chunk.data(), chunk.size());
+        }
+    } catch (const std::exception& e) {
+        lua_pushstring(L, e.what());
+        failed = true;
+    } catch (...) {
+        lua_pushliteral(L, "unknown native exception");
+        failed = true;
+    }
+    if (failed) return luaL_error(L, "error loading module '%s': %s", name, lua_tostring(L, -1));
+    if (!bytes) {
+        lua_pushfstring(L, "no module '%s' in the script cache", name);
+        return 1;
+    }
+    const char* chunkName = lua_tostring(L, -1);
+    if (luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(), chunkName, "t") !=
+        LUA_OK)
+        return luaL_error(L, "error loading module '%s':\n\t%s", name, lua_tostring(L, -1));
+    lua_pushstring(L, chunkName + 1);
+    return 2;
+}
+
+int InitState(lua_State* L) {
+    luaL_openlibs(L);
+
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, LoadText, 1);
+    lua_setglobal(L, "load");
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+
+    lua_getglobal(L, "package");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_createtable(L, 2, 0);
+    lua_getfield(L, -2, "searchers");
+    lua_rawgeti(L, -1, 1);  // package.preload
+    lua_remove(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushcfunction(L, SearchModule);
+    lua_rawseti(L, -2, 2);
+    lua_setfield(L, -2, "searchers");
+    lua_pop(L, 1);
+
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &detail::kCacheKey);
+
+    lua_createtable(L, 0, 2);
+    lua_pushcfunction(L, detail::BoxGc);
+    lua_setfield(L, -2, "__gc");
+    lua_pushliteral(L, "native function");
+    lua_setfield(L, -2, "__name");
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &detail::kHolderMetaKey);
+    return 0;
+}
+
+int IsNull(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        lua_pushboolean(L, 1);
+        return 1;
+    }
+    detail::Box* b = detail::ToBox(L, 1);
+    lua_pushboolean(L, b && !b->alive());
+    return 1;
+}
+
+int RunRegistrationBody(lua_State* L) {
+    auto* fn = static_cast<Registration*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    (*fn)(L);
+    return 0;
+}
+
+int OpenLibrary(lua_State* L) {
+    auto* lib = static_cast<NativeLibrary*>(lua_touserdata(L, 1));
+    luaL_requiref(L, lib->name.c_str(), lib->open, 0);
+    return 0;
+}
+
+std::string Trim(const std::string& s) {
+    const char* ws = " \t\r\n";
+    auto b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+}  // namespace
+
+void SetModuleLoader(ModuleLoader loader) {
+    Loader() = std::move(loader);
+}
+
+void AddNativeLibrary(const std::string& name, lua_CFunction open) {
+    for (auto& lib : NativeLibraries())
+        if (lib.name == name) {
+            lib.open = open;
+            return;
+        }
+    NativeLibraries().push_back({name, open});
+}
+
+// ---- the state ----------------------------------------------------------------------------------
+
+LuaServer::LuaServer() {
+    L_ = luaL_newstate();
+    if (!L_) throw std::bad_alloc();
+    handle_ = std::make_shared<detail::StateHandle>();
+    handle_->L = L_;
+    handle_->generation = ++g_generation;
+    handle_->server = this;
+    *static_cast<detail::StateHandle**>(lua_getextraspace(L_)) = handle_.get();
+    lua_atpanic(L_, Panic);
+    lua_pushcfunction(L_, InitState);
+    if (lua_pcall(L_, 0, 0, 0) != LUA_OK) {
+        std::string msg = detail::SafeToString(L_, -1);
+        handle_->L = nullptr;
+        lua_close(L_);
+        throw std::runtime_error("Lua state could not start: " + msg);
+    }
+}
+
+LuaServer::~LuaServer() {
+    // References read null from here on; those released while the state closes do nothing.
+    handle_->L = nullptr;
+    lua_close(L_);
+    handle_->server = nullptr;
+}
+
+std::uint64_t LuaServer::generation() const {
+    return handle_->generation;
+}
+
+LuaServer* LuaServer::From(lua_State* L) {
+    detail::StateHandle* h = detail::HandleOf(L);
+    return h ? h->server : nullptr;
+}
+
+void LuaServer::CollectGarbage() {
+    lua_gc(L_, LUA_GCCOLLECT);
+}
+
+LuaRef LuaServer::NewTable() const {
+    lua_newtable(L_);
+    return LuaRef::Pop(L_);
+}
+
+// ---- modules and chunks -------------------------------------------------------------------------
+
+std::string LuaServer::ModuleChunkName(const std::string& name) {
+    std::string path = name;
+    for (char& c : path)
+        if (c == '.') c = '/';
+    return "@" + path + ".lua";
+}
+
+namespace {
+CallResult RunChunk(lua_State* L, const char* data, std::size_t size, const std::string& chunkName,
+                    const std::string* arg) {
+    int base = detail::BeginCall(L, 2);
+    int status = luaL_loadbufferx(L, data, size, chunkName.c_str(), "t");
+    if (status != LUA_OK) return detail::FinishCall(L, base, status);
+    int nargs = 0;
+    if (arg) {
+        lua_pushlstring(L, arg->data(), arg->size());
+        nargs = 1;
+    }
+    return detail::FinishCall(L, base, lua_pcall(L, nargs, 1, base + 1));
+}
+}  // namespace
+
+CallResult LuaServer::TryDoFile(const std::string& name) {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    try {
+        bytes = FindModule(name);
+    } catch (const std::exception& e) {
+        CallResult r;
+        r.status = CallResult::Status::Failed;
+        r.error.message = "error loading module '" + name + "': " + e.what();
+        return r;
+    }
+    if (!bytes) {
+        engine::Log::Error(fmt::format("Can't find {0}", name));
+        CallResult r;
+        r.status = CallResult::Status::Missing;
+        r.error.message = fmt::format("Can't find {0}", name);
+        return r;
+    }
+    return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), ModuleChunkName(name),
+                    &name);
+}
+
+LuaRef LuaServer::DoFile(const std::string& name) {
+    CallResult r = TryDoFile(name);
+    detail::LogFailure(r);
+    return std::move(r.value);
+}
+
+CallResult LuaServer::TryDoString(const std::string& code, const std::string& chunkName) {
+    return RunChunk(L_, code.data(), code.size(), chunkName.empty() ? code : chunkName, nullptr);
+}
+
+LuaRef LuaServer::DoString(const std::string& code, const std::string& chunkName) {
+    CallResult r = TryDoString(code, chunkName);
+    detail::LogFailure(r);
+    return std::move(r.value);
+}
+
+// ---- globals ------------------------------------------------------------------------------------
+
+LuaRef LuaServer::Global(std::string_view dottedName) const {
+    if (!lua_checkstack(L_, 5)) return {};
+    lua_pushglobaltable(L_);
+    if (!detail::PushPath(L_, -1, dottedName)) {
+        engine::Log::Error("Lua: looking up " + std::string(dottedName) +
+                           " failed: " + detail::SafeToString(L_, -1));
+        lua_pop(L_, 2);
+        return {};
+    }
+    LuaRef r = LuaRef::Pop(L_);
+    lua_pop(L_, 1);
+    return r;
+}
+
+void LuaServer::SetGlobalFromTop(std::string_view dottedName) {
+    const int value = lua_gettop(L_);
+    auto dot = dottedName.rfind('.');
+    std::string_view key = dot == std::string_view::npos ? dottedName : dottedName.substr(dot + 1);
+    try {
+        if (dot == std::string_view::npos)
+            lua_pushglobaltable(L_);
+        else
+            detail::PushNamespace(L_, dottedName.substr(0, dot));
+    } catch (...) {
+        lua_settop(L_, value - 1);
+        throw;
+    }
+    lua_pushlstring(L_, key.data(), key.size());
+    lua_pushvalue(L_, value);
+    lua_rawset(L_, -3);
+    lua_settop(L_, value - 1);
+}
+
+CallResult LuaServer::MissingFunction(std::string_view dottedName) const {
+    CallResult r;
+    r.status = CallResult::Status::Failed;
+    r.error.message = "attempt to call a nil value (global '" + std::string(dottedName) + "')";
+    return r;
+}
+
+CallResult LuaServer::TryCallList(std::string_view dottedName, const std::vector<LuaRef>& args) const {
+    LuaRef fn = Global(dottedName);
+    if (!fn) return MissingFunction(dottedName);
+    return fn.TryCallList(args);
+}
+
+LuaRef LuaServer::CallList(std::string_view dottedName, const std::vector<LuaRef>& args) const {
+    CallResult r = TryCallList(dottedName, args);
+    detail::LogFailure(r);
+    return std::move(r.value);
+}
+
+// ---- start --------------------------------------------------------------------------------------
+
+struct LuaServer::BindJob {
+    RegistrationList registrations;
+    BindOptions options;
+    void Report(int p) const {
+        if (options.progress) options.progress(p);
+    }
+};
+
+namespace {
+void RunRegistration(lua_State* L, Registration* fn) {
+    int base = detail::BeginCall(L, 2);
+    lua_pushcfunction(L, (&Protected<&RunRegistrationBody>));
+    lua_pushlightuserdata(L, fn);
+    int status = lua_pcall(L, 1, 0, base + 1);
+    if (status != LUA_OK) {
+        CallResult r = detail::FinishCall(L, base, status);
+        engine::Log::Error("Lua registration failed: " + r.error.Describe());
+        return;
+    }
+    lua_settop(L, base);
+}
+}  // namespace
+
+bool LuaServer::Start(engine::Component& driver, BindOptions options) {
+    auto job = std::make_shared<BindJob>();
+    job->options = std::move(options);
+    job->Report(0);
+    for (auto& list : job->options.lists) {
+        if (!list) continue;
+        RegistrationList part = list();
+        job->registrations.insert(job->registrations.end(), part.begin(), part.end());
+    }
+    job->Report(2);
+    return driver.StartRoutine(BindRoutine(handle_, job), "Lua binding") != nullptr;
+}
+
+engine::Routine LuaServer::BindRoutine(std::weak_ptr<detail::StateHandle> state,
+                                       std::shared_ptr<BindJob> job) {
+    const std::size_t count = job->registrations.size();
+    int sinceReport = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        {
+            auto st = state.lock();
+            if (!st || !st->L) co_return;
+            RunRegistration(st->L, &job->registrations[n]);
+        }
+        // Single precision, as the start-up screen's values have always been computed.
+        const float share = static_cast<float>(n) / static_cast<float>(count);
+        const int p = static_cast<int>(share * 98.0f) + 2;
+        ++sinceReport;
+        if (p % 5 == 0 && sinceReport >= 21) {
+            job->Report(p);
+            sinceReport = 0;
+            co_await engine::NextFrame();
+        }
+    }
+    job->Report(100);
+    co_await engine::NextFrame();
+    auto st = state.lock();
+    if (!st || !st->L || !st->server) co_return;
+    LuaServer* server = st->server;
+    server->RegisterSupport();
+    if (job->options.openNativeLibraries) server->OpenNativeLibraries();
+    server->bound_ = true;
+    if (job->options.completed) job->options.completed();
+}
+
+void LuaServer::RegisterSupport() {
+    lua_pushglobaltable(L_);
+    lua_pushliteral(L_, "IsNull");
+    lua_pushcfunction(L_, IsNull);
+    lua_rawset(L_, -3);
+    lua_pop(L_, 1);
+}
+
+void LuaServer::OpenNativeLibraries() {
+    auto text = engine::Resources::LoadText("lua3rdmeta");
+    if (!text) {
+        engine::Log::Warning("lua3rdmeta is missing: no native Lua library opened");
+        return;
+    }
+    std::istringstream lines(*text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string name = Trim(line);
+        if (name.empty()) continue;
+        NativeLibrary* lib = nullptr;
+        for (auto& l : NativeLibraries())
+            if (l.name == name) lib = &l;
+        if (!lib) {
+            engine::Log::Error(fmt::format("Unknown native Lua library {0} in lua3rdmeta", name));
+            continue;
+        }
+        int base = detail::BeginCall(L_, 3);
+        lua_pushcfunction(L_, OpenLibrary);
+        lua_pushlightuserdata(L_, lib);
+        int status = lua_pcall(L_, 1, 0, base + 1);
+        if (status != LUA_OK) {
+            CallResult r = detail::FinishCall(L_, base, status);
+            engine::Log::Error(
+                fmt::format("Opening native Lua library {0} failed: {1}", name, r.error.Describe()));
+            continue;
+        }
+        lua_settop(L_, base);
+    }
+}
+
+}  // namespace jexlua
