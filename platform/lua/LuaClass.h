@@ -166,10 +166,12 @@ class Class {
     // Objects made from Lua are shared: the userdata holds a std::shared_ptr<T>.
     template <class... A>
     Class& Constructor() {
+        static_assert(!EngineType<T>, "engine objects belong to the engine: give a Factory<>() instead");
         return Set(detail::kTypeTable, "New", &Protected<&Call<&detail::MakeShared<T, A...>, void>>);
     }
     template <class... Cs>
     Class& Constructors() {
+        static_assert(!EngineType<T>, "engine objects belong to the engine: give a Factory<>() instead");
         return Set(detail::kTypeTable, "New", &Protected<&Overloaded<void, MakerOf(Cs{})...>>);
     }
     // Constructors given as functions returning the new object (engine objects are made this way).

@@ -330,6 +330,8 @@ TEST_F(LuaBinding, DelegatesHoldScriptFunctions) {
     lua->DoString("double = function(x) return x * 2 end; c.transform = double");
     EXPECT_EQ(c->Apply(5), 10);
     EXPECT_EQ(Eval("c:Apply(7), rawequal(c.transform, double)"), "14,true");
+    // Native code may call back into Lua while a script's coroutine is running.
+    EXPECT_EQ(Eval("coroutine.wrap(function() local r = c:Apply(4); coroutine.yield(r) end)()"), "8");
 
     // A native function given to Lua is callable there.
     c->transform = [](int x) { return x + 100; };
