@@ -40,40 +40,40 @@ struct LuaDelegate;
 
 namespace detail {
 template <class T>
-struct IsSpecial : std::false_type {};
+struct HasOwnConversion : std::false_type {};
 template <class C, class Tr, class A>
-struct IsSpecial<std::basic_string<C, Tr, A>> : std::true_type {};
+struct HasOwnConversion<std::basic_string<C, Tr, A>> : std::true_type {};
 template <class C, class Tr>
-struct IsSpecial<std::basic_string_view<C, Tr>> : std::true_type {};
+struct HasOwnConversion<std::basic_string_view<C, Tr>> : std::true_type {};
 template <class T, class A>
-struct IsSpecial<std::vector<T, A>> : std::true_type {};
+struct HasOwnConversion<std::vector<T, A>> : std::true_type {};
 template <class T>
-struct IsSpecial<std::optional<T>> : std::true_type {};
+struct HasOwnConversion<std::optional<T>> : std::true_type {};
 template <class S>
-struct IsSpecial<std::function<S>> : std::true_type {};
+struct HasOwnConversion<std::function<S>> : std::true_type {};
 template <class T>
-struct IsSpecial<std::shared_ptr<T>> : std::true_type {};
+struct HasOwnConversion<std::shared_ptr<T>> : std::true_type {};
 template <class T>
-struct IsSpecial<engine::Ref<T>> : std::true_type {};
+struct HasOwnConversion<engine::Ref<T>> : std::true_type {};
 template <class... T>
-struct IsSpecial<std::tuple<T...>> : std::true_type {};
+struct HasOwnConversion<std::tuple<T...>> : std::true_type {};
 template <class A, class B>
-struct IsSpecial<std::pair<A, B>> : std::true_type {};
+struct HasOwnConversion<std::pair<A, B>> : std::true_type {};
 template <class K, class V, class C, class A>
-struct IsSpecial<std::map<K, V, C, A>> : std::true_type {};
+struct HasOwnConversion<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A>
-struct IsSpecial<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+struct HasOwnConversion<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 template <>
-struct IsSpecial<LuaRef> : std::true_type {};
+struct HasOwnConversion<LuaRef> : std::true_type {};
 template <>
-struct IsSpecial<TypeArg> : std::true_type {};
+struct HasOwnConversion<TypeArg> : std::true_type {};
 template <>
-struct IsSpecial<VarArgs> : std::true_type {};
+struct HasOwnConversion<VarArgs> : std::true_type {};
 }  // namespace detail
 
 // A class that crosses as a userdata.
 template <class T>
-concept UserType = std::is_class_v<T> && !detail::IsSpecial<T>::value;
+concept UserType = std::is_class_v<T> && !detail::HasOwnConversion<T>::value;
 template <class T>
 concept EngineType = UserType<T> && std::is_base_of_v<engine::Object, T>;
 
