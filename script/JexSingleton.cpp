@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
+#include "script/ScriptBehaviourBase.h"
 
 namespace jex {
 
@@ -29,6 +30,16 @@ engine::SceneObject* JexSingleton::SingletonObject() {
         mSingletonObj_ = found;
     }
     return mSingletonObj_.get();
+}
+
+jexlua::LuaRef JexSingleton::GetLuaSingleton(const std::string& luaClassName) {
+    if (hasDestroy_) return nullptr;
+    engine::SceneObject* root = SingletonObject();
+    if (!root) return nullptr;
+    for (ScriptBehaviour* s : root->GetComponents<ScriptBehaviour>())
+        if (s->LuaClassName() == luaClassName) return s->GetLuaTable();
+    auto* fresh = root->AddComponent<ScriptBehaviour>();
+    return fresh->DoFile(luaClassName, false);
 }
 
 void JexSingleton::OnDestroy() {

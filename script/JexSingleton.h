@@ -2,6 +2,7 @@
 // The persistent root "_Singleton_" and the lookup that adds manager components to it.
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/lua/LuaRef.h"
 
 namespace jex {
 
@@ -20,6 +21,10 @@ class JexSingleton : public engine::Component {
         if (T* c = root->GetComponent<T>()) return c;
         return root->AddComponent<T>();
     }
+
+    // The table of the root's script-backed component for that module, made on first request;
+    // null once the root has been destroyed or when the module yields no table.
+    static jexlua::LuaRef GetLuaSingleton(const std::string& luaClassName);
 
     // Reading gives the destroyed state; writing clears it whatever is written.
     static bool IsDestroy() { return hasDestroy_; }

@@ -1,0 +1,18 @@
+#pragma once
+// The engine's types as scripts see them ("Engine.SceneObject", "Engine.Vector3", ...), and the
+// wait instructions that scripts hand to native routines.
+#include "platform/engine/Routine.h"
+#include "platform/lua/LuaRef.h"
+#include "platform/lua/LuaServer.h"
+
+namespace jexlua {
+
+// Registrations of the engine's types, and of its UI types.
+RegistrationList EngineBindList();
+RegistrationList EngineUIBindList();
+
+// The wait a script gave: nil waits one frame; an Engine.Wait value, an asynchronous operation or a
+// routine handle wait for what they stand for. Anything else throws std::invalid_argument.
+engine::Wait WaitFromLua(const LuaRef& ins);
+
+}  // namespace jexlua

@@ -1,0 +1,166 @@
+#include "script/JexLuaManager.h"
+
+#include <stdexcept>
+
+#include "foundation/PathUtil.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
+#include "platform/engine/WebRequest.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/EngineBindings.h"
+#include "script/BindCustom.h"
+#include "script/JexSingleton.h"
+#include "script/KeyVData.h"
+
+namespace jex {
+
+JEX_DEFINE_COMPONENT(JexLuaManager, engine::Component, "JexLuaManager", nullptr)
+
+namespace {
+struct LuaHost {
+    ScriptCache cache;
+    // Outlives the manager: a restart destroys the manager, and the state closes only when the next
+    // one starts (then every native reference into it reads as null).
+    std::unique_ptr<jexlua::LuaServer> server;
+};
+LuaHost& Host() {
+    static LuaHost h;
+    return h;
+}
+const bool g_reset = engine::RegisterStaticReset([] {
+    Host().server.reset();
+    Host().cache.clear();
+});
+
+constexpr const char* kBundleName = "lua.u3d";
+}  // namespace
+
+JexLuaManager* JexLuaManager::Instance() {
+    return JexSingleton::GetSingleTon<JexLuaManager>();
+}
+
+ScriptCache& JexLuaManager::luacache() {
+    return Host().cache;
+}
+jexlua::LuaServer* JexLuaManager::lua() {
+    return Host().server.get();
+}
+
+const std::vector<std::uint8_t>* JexLuaManager::Loader(const std::string& fn) {
+    auto& cache = Host().cache;
+    auto it = cache.find(ModuleKey(fn));
+    return it == cache.end() ? nullptr : &it->second;
+}
+
+void JexLuaManager::Init(std::function<void(int)> tick) {
+    m_tick = std::move(tick);
+    if (m_isReady) {
+        LoadBundle();
+        return;
+    }
+    if (state_ == LoadState::Binding || state_ == LoadState::Loading) {
+        engine::Log::Warning("JexLuaManager.Init: the Lua state is still starting; this call is ignored",
+                             sceneObject());
+        return;
+    }
+    StartState();
+}
+
+void JexLuaManager::StartState() {
+    static const bool loaderInstalled = [] {
+        jexlua::SetModuleLoader(&JexLuaManager::Loader);
+        return true;
+    }();
+    (void)loaderInstalled;
+    auto& host = Host();
+    host.cache.clear();
+    host.server.reset();  // the previous game's state closes here
+    host.server = std::make_unique<jexlua::LuaServer>();
+    state_ = LoadState::Binding;
+    failure_.clear();
+
+    jexlua::BindOptions options;
+    options.lists = {&BindCustom::GetBindList, &jexlua::EngineBindList, &jexlua::EngineUIBindList};
+    engine::Ref<JexLuaManager> self(this);
+    options.progress = [self](int p) {
+        if (self && self->m_tick) self->m_tick(p);
+    };
+    options.completed = [self] {
+        if (!self) return;
+        self->LoadBundle();
+        self->m_tick = nullptr;
+    };
+    host.server->Start(*this, std::move(options));
+}
+
+void JexLuaManager::LoadBundle() {
+    if (loading_ && !loading_->done) StopRoutine(loading_);
+    if (!m_isReady) state_ = LoadState::Loading;
+    loading_ = StartRoutine(LoadRoutine(), "JexLuaManager.LoadBundle");
+}
+
+void JexLuaManager::Fail(const std::string& reason) {
+    failure_ = reason;
+    engine::Log::Error(reason, sceneObject());
+    if (!m_isReady) state_ = LoadState::Failed;
+}
+
+engine::Routine JexLuaManager::LoadRoutine() {
+    auto request = engine::WebRequest::Get(PathUtil::GetAssetFullPath(kBundleName));
+    auto op = request->Send();
+    co_await op;
+    if (request->error()) {
+        Fail(std::string("The script bundle ") + kBundleName + " could not be fetched: " + *request->error());
+        co_return;
+    }
+    // Indexed aside and swapped in whole, so a bundle that fails to open leaves the scripts in place.
+    ScriptCache fresh;
+    try {
+        const KeyVData* keys = KeyVData::Instance();
+        if (!keys) throw std::runtime_error("the packaged key data \"des\" is missing");
+        IndexScriptBundle(request->data(), *keys, fresh);
+    } catch (const std::exception& e) {
+        Fail(std::string("The script bundle ") + kBundleName + " could not be opened: " + e.what());
+        co_return;
+    }
+    request->Dispose();
+    Host().cache = std::move(fresh);
+    m_isReady = true;
+    state_ = LoadState::Ready;
+    failure_.clear();
+    DoFile("main");
+}
+
+jexlua::CallResult JexLuaManager::TryDoFile(const std::string& fn) {
+    if (!Host().server) return {};
+    return Host().server->TryDoFile(fn);
+}
+
+jexlua::LuaRef JexLuaManager::DoFile(const std::string& fn) {
+    if (!Host().server) return nullptr;
+    return Host().server->DoFile(fn);
+}
+
+jexlua::LuaRef JexLuaManager::DoString(const std::string& str) {
+    if (str.empty() || !Host().server) return nullptr;
+    return Host().server->DoString(str);
+}
+
+jexlua::LuaRef JexLuaManager::GetLuaFunction(const std::string& fn) {
+    if (!Host().server)
+        throw std::logic_error("JexLuaManager.GetLuaFunction: the Lua state has not been started");
+    jexlua::LuaRef f = Host().server->Global(fn);
+    return f.isFunction() ? f : jexlua::LuaRef();
+}
+
+void JexLuaManager::OnFrame() {
+    if (!m_updateFn.isNull()) m_updateFn.Call();
+}
+
+void JexLuaManager::OnDestroy() {
+    m_isReady = false;
+    m_updateFn = nullptr;
+}
+
+}  // namespace jex

@@ -1,0 +1,55 @@
+#pragma once
+// Script host tests: an engine with a package that holds an encrypted script bundle made the way
+// jexpack makes it, and a started Lua manager.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/AssetBundleWriter.h"
+#include "platform/lua/Binding.h"
+#include "script/CryptographHelper.h"
+#include "script/JexLuaManager.h"
+#include "script/KeyVData.h"
+#include "tests/support/TestEngine.h"
+
+namespace jextest {
+
+class ScriptHostTest : public EngineTest {
+  protected:
+    // module path ("game/LuaGameManager") -> Lua source; written as <package>/assets/android/lua.u3d
+    // with the matching "des" resource.
+    void InstallScripts(const std::vector<std::pair<std::string, std::string>>& scripts) {
+        engine::AssetBundleWriter w("lua", engine::ZipWriter::Compression::Store);
+        for (auto& [path, code] : scripts) w.AddText(jex::ModuleKey(path), code);
+        auto plain = w.Finish();
+        jex::KeyVData keys;
+        keys.KEY.assign(32, 7);
+        keys.IV.assign(16, 9);
+        keys.version = "test";
+        auto sealed = jex::CryptographHelper::Encrypt(plain, keys.KEY, keys.IV);
+        WriteFile(std::filesystem::path(package()) / "assets/android/lua.u3d",
+                  std::string(sealed.begin(), sealed.end()));
+        WriteFile(std::filesystem::path(package()) / "resources/des.json", keys.ToJson().dump());
+    }
+
+    // Starts the state and waits until the manager is ready or has failed.
+    jex::JexLuaManager* StartLua(std::function<void(int)> tick = nullptr) {
+        auto* m = jex::JexLuaManager::Instance();
+        m->Init(std::move(tick));
+        StepUntil([&] {
+            auto s = m->loadState();
+            return s == jex::JexLuaManager::LoadState::Ready || s == jex::JexLuaManager::LoadState::Failed;
+        });
+        return m;
+    }
+
+    // A global of the running state, as a string ("" when missing).
+    static std::string Global(const std::string& name) {
+        auto* s = jex::JexLuaManager::lua();
+        if (!s) return "";
+        auto v = s->Global(name);
+        return v.isNull() ? "" : v.ToString();
+    }
+};
+
+}  // namespace jextest
