@@ -68,11 +68,7 @@ void JexLuaManager::Init(std::function<void(int)> tick) {
 }
 
 void JexLuaManager::StartState() {
-    static const bool loaderInstalled = [] {
-        jexlua::SetModuleLoader(&JexLuaManager::Loader);
-        return true;
-    }();
-    (void)loaderInstalled;
+    jexlua::SetModuleLoader(&JexLuaManager::Loader);
     auto& host = Host();
     host.cache.clear();
     host.server.reset();  // the previous game's state closes here

@@ -1,0 +1,210 @@
+// The Lua manager: start with progress, the script bundle, "main", the hook, reloads and failures.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/lua/Binding.h"
+#include "script/JexSingleton.h"
+#include "tests/script/ScriptHostFixture.h"
+
+using namespace jex;
+using engine::LogType;
+
+namespace {
+class LuaManager : public jextest::ScriptHostTest {};
+
+bool MultipleOfFive(int p) {
+    return p % 5 == 0;
+}
+}  // namespace
+
+TEST_F(LuaManager, StartsWithProgressThenRunsMainAFrameAfter100) {
+    InstallScripts({{"main", "main_runs = (main_runs or 0) + 1; main_frame = Engine.Time.frameCount"}});
+    std::vector<std::pair<int, std::int64_t>> ticks;  // value, frame
+    auto* m = JexLuaManager::Instance();
+    m->Init([&](int p) { ticks.push_back({p, engine::Time::frameCount()}); });
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(ticks[0].first, 0);  // at once
+    StepUntil([&] { return m->isReady(); });
+    ASSERT_TRUE(m->isReady());
+    ASSERT_GE(ticks.size(), 3u);
+    EXPECT_EQ(ticks[1].first, 2);
+    EXPECT_EQ(ticks.back().first, 100);
+    for (std::size_t i = 2; i + 1 < ticks.size(); ++i) {
+        EXPECT_TRUE(MultipleOfFive(ticks[i].first)) << ticks[i].first;
+        EXPECT_LT(ticks[i].first, 100);
+        EXPECT_GT(ticks[i].second, ticks[i - 1].second);  // one report a frame
+    }
+    EXPECT_EQ(Global("main_runs"), "1");
+    EXPECT_GT(std::stoll(Global("main_frame")), ticks.back().second);
+    EXPECT_EQ(m->loadState(), JexLuaManager::LoadState::Ready);
+}
+
+TEST_F(LuaManager, InitWithoutCallbackStillSpreadsOverFrames) {
+    InstallScripts({{"main", "x = 1"}});
+    auto* m = JexLuaManager::Instance();
+    m->Init(nullptr);
+    Step();
+    EXPECT_FALSE(m->isReady());
+    StepUntil([&] { return m->isReady(); });
+    EXPECT_GE(engine::Time::frameCount(), 2);  // 0, 2 and 100 a frame apart, "main" a frame later
+    EXPECT_EQ(Global("x"), "1");
+}
+
+TEST_F(LuaManager, SecondInitReloadsAndRunsMainAgainInTheSameState) {
+    InstallScripts({{"main", "main_runs = (main_runs or 0) + 1"}, {"game.mod", "return {v = 1}"}});
+    auto* m = StartLua();
+    ASSERT_TRUE(m->isReady());
+    auto* state = JexLuaManager::lua();
+    InstallScripts({{"main", "main_runs = (main_runs or 0) + 1"}, {"game.mod2", "return {v = 2}"}});
+    int reported = 0;
+    m->Init([&](int) { ++reported; });
+    StepUntil([&] { return Global("main_runs") == "2"; });
+    EXPECT_EQ(Global("main_runs"), "2");
+    EXPECT_EQ(JexLuaManager::lua(), state);
+    EXPECT_EQ(reported, 0);  // no progress for a reload
+    EXPECT_EQ(JexLuaManager::Loader("game.mod"), nullptr);
+    EXPECT_NE(JexLuaManager::Loader("game.mod2"), nullptr);
+}
+
+TEST_F(LuaManager, LoaderKeysAndDuplicates) {
+    InstallScripts({{"main", ""}, {"game/ui.main", "return 'first'"}, {"game_ui_main", "return 'second'"}});
+    StartLua();
+    const auto* b = JexLuaManager::Loader("game/ui.main");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(std::string(b->begin(), b->end()), "return 'second'");  // the later asset wins
+    EXPECT_EQ(JexLuaManager::Loader("game.UI.main"), nullptr);        // keys are case-sensitive
+    EXPECT_EQ(JexLuaManager::Loader("nothing"), nullptr);
+}
+
+TEST_F(LuaManager, DoFileDoStringAndFunctions) {
+    InstallScripts({{"main", "game = {util = {twice = function(x) return 2 * x end}}"},
+                    {"game.counter", "n = (n or 0) + 1; return {n = n}"}});
+    auto* m = JexLuaManager::Instance();
+    EXPECT_TRUE(m->DoFile("main").isNull());  // no state yet
+    EXPECT_TRUE(m->DoString("return 1").isNull());
+    EXPECT_THROW(m->GetLuaFunction("game.util.twice"), std::logic_error);
+    StartLua();
+    EXPECT_EQ(m->DoFile("game.counter").RawGet("n").As<int>(), 1);
+    EXPECT_EQ(m->DoFile("game.counter").RawGet("n").As<int>(), 2);  // runs anew each call
+    EXPECT_TRUE(m->DoString("").isNull());
+    EXPECT_EQ(m->DoString("return 40 + 2").As<int>(), 42);
+    EXPECT_EQ(m->GetLuaFunction("game.util.twice").Call(21).As<int>(), 42);
+    EXPECT_TRUE(m->GetLuaFunction("game.util").isNull());  // a table, not a function
+    EXPECT_TRUE(m->GetLuaFunction("game.none.here").isNull());
+    EXPECT_TRUE(m->DoFile("missing.module").isNull());
+    EXPECT_TRUE(Logged(LogType::Error, "Can't find missing.module"));
+}
+
+TEST_F(LuaManager, PerFrameHookAndErrorsKeepTheFrameGoing) {
+    InstallScripts({{"main", R"(
+        ticks = 0
+        JexLuaManager.Instance.updateFn = function()
+            ticks = ticks + 1
+            if ticks == 2 then error("hook failed") end
+        end
+        error("main failed")
+    )"}});
+    auto* m = StartLua();
+    EXPECT_TRUE(m->isReady());
+    EXPECT_TRUE(Logged(LogType::Error, "main failed"));
+    Step(3);
+    EXPECT_EQ(Global("ticks"), "3");
+    EXPECT_TRUE(Logged(LogType::Error, "hook failed"));
+    EXPECT_TRUE(Logged(LogType::Error, "stack traceback"));
+}
+
+TEST_F(LuaManager, BundleFailuresLeaveTheManagerNotReadyWithAReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& pkg)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no bundle", [](auto& p) { std::filesystem::remove(p / "assets/android/lua.u3d"); },
+         "could not be fetched"},
+        {"no key data", [](auto& p) { std::filesystem::remove(p / "resources/des.json"); },
+         "\"des\" is missing"},
+        {"wrong key",
+         [](auto& p) {
+             jex::KeyVData k;
+             k.KEY.assign(32, 1);
+             k.IV.assign(16, 9);
+             jextest::WriteFile(p / "resources/des.json", k.ToJson().dump());
+         },
+         "could not be opened"},
+        {"damaged bytes",
+         [](auto& p) {
+             auto f = p / "assets/android/lua.u3d";
+             std::string b = jextest::ReadFile(f);
+             b[b.size() / 2] ^= 0x5a;
+             b.resize(b.size() - 3);
+             jextest::WriteFile(f, b);
+         },
+         "could not be opened"},
+        {"no bundle inside",
+         [](auto& p) {
+             jex::KeyVData k;
+             k.KEY.assign(32, 7);
+             k.IV.assign(16, 9);
+             std::string junk = "not a zip archive at all";
+             auto sealed = jex::CryptographHelper::Encrypt(
+                 std::span(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()), k.KEY, k.IV);
+             jextest::WriteFile(p / "assets/android/lua.u3d", std::string(sealed.begin(), sealed.end()));
+         },
+         "could not be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        InstallScripts({{"main", "main_ran = true"}});
+        c.spoil(package());
+        auto* m = StartLua();
+        EXPECT_FALSE(m->isReady());
+        EXPECT_EQ(m->loadState(), JexLuaManager::LoadState::Failed);
+        EXPECT_NE(m->failure().find(c.reason), std::string::npos) << m->failure();
+        EXPECT_TRUE(Logged(LogType::Error, c.reason));
+        EXPECT_EQ(Global("main_ran"), "");
+    }
+}
+
+TEST_F(LuaManager, ALocalCopyWinsOverThePackagedOne) {
+    InstallScripts({{"main", "where = 'package'"}});
+    auto packaged = std::filesystem::path(package()) / "assets/android/lua.u3d";
+    auto local = std::filesystem::path(persistent()) / "1705/android/lua.u3d";
+    InstallScripts({{"main", "where = 'local'"}});
+    std::filesystem::create_directories(local.parent_path());
+    std::filesystem::copy_file(packaged, local);
+    InstallScripts({{"main", "where = 'package'"}});  // same key, packaged copy differs again
+    StartLua();
+    EXPECT_EQ(Global("where"), "local");
+}
+
+TEST_F(LuaManager, RestartClosesTheOldStateAndNullsItsReferences) {
+    InstallScripts({{"main", "keep = {}"}});
+    StartLua();
+    jexlua::LuaRef old = JexLuaManager::lua()->Global("keep");
+    ASSERT_FALSE(old.isNull());
+    engine::Destroy(JexSingleton::SingletonObject());
+    Step();
+    EXPECT_EQ(JexLuaManager::Instance(), nullptr);
+    EXPECT_FALSE(old.isNull());  // the state outlives the manager ...
+    JexSingleton::SetIsDestroy(false);
+    StartLua();
+    EXPECT_TRUE(old.isNull());  // ... until the next game starts its own
+    EXPECT_FALSE(JexLuaManager::lua()->Global("keep").isNull());
+}
+
+TEST_F(LuaManager, BytecodeInTheBundleIsNeverRun) {
+    InstallScripts({{"main", "dumped = string.dump(function() return 1 end)"}});
+    StartLua();
+    std::string dumped = JexLuaManager::lua()->Global("dumped").As<std::string>();
+    InstallScripts({{"main", "x = 1"}, {"evil", dumped}});
+    auto* m = JexLuaManager::Instance();
+    m->Init(nullptr);
+    Step(2);
+    EXPECT_TRUE(m->DoFile("evil").isNull());
+    EXPECT_TRUE(Logged(LogType::Error, "binary"));
+}
