@@ -1,9 +1,13 @@
 #include "script/Providers.h"
 
+#include "platform/engine/StaticReset.h"
+
 namespace jex::providers {
 
 std::function<void()>& ClearLocalizationLookup() {
     static std::function<void()> f;
+    static const bool reset = engine::RegisterStaticReset([] { f = nullptr; });
+    (void)reset;
     return f;
 }
 

@@ -196,6 +196,13 @@ void DestroyObjectNow(Object* o) {
     DestroyImmediate(o);
 }
 
+// A component goes by its object's name.
+std::string CompName(const Component& c) {
+    return c.sceneObject() ? c.sceneObject()->name() : std::string();
+}
+void SetCompName(Component& c, std::string n) {
+    if (c.sceneObject()) c.sceneObject()->setName(std::move(n));
+}
 SceneObject* CompObject(const Component& c) {
     return c.sceneObject();
 }
@@ -252,6 +259,7 @@ void RegisterObjects(lua_State* L) {
         .Static<&Find>("Find")
         .StaticOverloads<&InstantiateObject, &InstantiateUnder>("Instantiate");
     Class<Component, Object>(L, "Engine.Component")
+        .Property<&CompName, &SetCompName>("name")
         .Property<&CompObject>("sceneObject")
         .Property<&CompTransform>("transform")
         .Property<&CompEnabled, &SetCompEnabled>("enabled");

@@ -1,0 +1,280 @@
+// Script-backed components: attaching tables, forwarding events, calls by name, delayed and
+// resumable calls, Lua singletons on the root, and the game manager.
+#include <gtest/gtest.h>
+
+#include "foundation/GameUtil.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/Binding.h"
+#include "script/JexGameManager.h"
+#include "script/JexSingleton.h"
+#include "script/Providers.h"
+#include "script/ScriptBehaviourBase.h"
+#include "tests/script/ScriptHostFixture.h"
+
+using namespace jex;
+using engine::LogType;
+using engine::SceneObject;
+
+namespace {
+// A module whose every event appends "<name>" to the global list `events`.
+const char* kRecorder = R"LUA(
+    events = events or {}
+    local t = {}
+    local names = {"on_start","on_frame","on_physics_step","on_late_frame","on_enable","on_disable",
+      "on_destroy","on_overlap_enter","on_overlap_enter_2d","on_overlap_exit","on_overlap_exit_2d",
+      "on_contact_enter","on_contact_enter_2d","on_contact_stay","on_contact_exit","on_contact_exit_2d",
+      "on_image_post_process"}
+    for _, n in ipairs(names) do
+      t[n] = function(self, a, b)
+        assert(self == t)
+        local e = n
+        if a ~= nil then e = e .. "(" .. tostring(a.width or (a.collider and a.collider.name) or a.name) .. ")" end
+        if b ~= nil then e = e .. "(" .. tostring(b.width) .. ")" end
+        events[#events + 1] = e
+      end
+    end
+    return t
+)LUA";
+
+class ScriptComponents : public jextest::ScriptHostTest {
+  protected:
+    void SetUp() override {
+        ScriptHostTest::SetUp();
+        InstallScripts({{"main", "events = {}"},
+                        {"game.recorder", kRecorder},
+                        {"game.counter", "count = (count or 0) + 1; return {id = count}"},
+                        {"game.notable", "return 42"},
+                        {"game.bad", "local t = {}\nfunction t.boom(self) error('kaput') end\nreturn t"},
+                        {"game.LuaGameManager", R"(
+                            local t = {}
+                            function t.on_app_pause(self, p) events[#events + 1] = "pause:" .. tostring(p) end
+                            function t.on_destroy(self) events[#events + 1] = "gm destroyed" end
+                            return t)"}});
+        StartLua();
+        ASSERT_TRUE(JexLuaManager::Instance()->isReady());
+    }
+    static std::vector<std::string> TakeEvents() {
+        std::vector<std::string> out;
+        auto list = JexLuaManager::lua()->Global("events");
+        for (std::size_t i = 1; i <= list.Length(); ++i)
+            out.push_back(list.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
+        JexLuaManager::lua()->DoString("events = {}");
+        return out;
+    }
+    static ScriptBehaviour* Make(const char* module, const char* name = "obj") {
+        auto* o = SceneObject::Create(name);
+        o->SetActive(false);
+        auto* s = o->AddComponent<ScriptBehaviour>();
+        s->SetLuaClassName(module);
+        o->SetActive(true);
+        return s;
+    }
+};
+using Events = std::vector<std::string>;
+}  // namespace
+
+TEST_F(ScriptComponents, EventsReachTheTableInOrder) {
+    auto* s = Make("game.recorder");
+    EXPECT_EQ(TakeEvents(),
+              (Events{"on_start", "on_enable", "on_enable"}));  // attach, then the engine's enable
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(), (Events{"on_physics_step", "on_frame", "on_late_frame"}));
+    s->setEnabled(false);
+    s->setEnabled(true);
+    EXPECT_EQ(TakeEvents(), (Events{"on_disable", "on_enable"}));
+
+    auto* rock = SceneObject::Create("rock")->AddComponent<engine::Collider>();
+    auto* rock2d = SceneObject::Create("pebble")->AddComponent<engine::Collider2D>();
+    engine::Collision hit;
+    hit.collider = rock;
+    engine::Collision2D hit2d;
+    hit2d.collider = rock2d;
+    SceneObject* o = s->sceneObject();
+    engine::physics_test::TriggerEnter(o, rock);
+    engine::physics_test::TriggerEnter2D(o, rock2d);
+    engine::physics_test::TriggerExit(o, rock);
+    engine::physics_test::TriggerExit2D(o, rock2d);
+    engine::physics_test::CollisionEnter(o, &hit);
+    engine::physics_test::CollisionEnter2D(o, &hit2d);
+    engine::physics_test::CollisionStay(o, &hit);
+    engine::physics_test::CollisionExit(o, &hit);
+    engine::physics_test::CollisionExit2D(o, &hit2d);
+    // Only 7, 8, 9 and 13 carry the other collider or the collision.
+    EXPECT_EQ(TakeEvents(),
+              (Events{"on_overlap_enter(rock)", "on_overlap_enter_2d(pebble)", "on_overlap_exit(rock)",
+                      "on_overlap_exit_2d", "on_contact_enter", "on_contact_enter_2d",
+                      "on_contact_stay(rock)", "on_contact_exit", "on_contact_exit_2d"}));
+    engine::DestroyImmediate(o);
+    EXPECT_EQ(TakeEvents(), (Events{"on_disable", "on_destroy"}));
+}
+
+TEST_F(ScriptComponents, CameraComponentForwardsPostProcessing) {
+    auto* o = SceneObject::Create("cam");
+    auto* s = o->AddComponent<ScriptCameraBehaviour>();
+    s->DoFile("game.recorder");
+    TakeEvents();
+    engine::RenderTexture src(64, 64), dst(32, 32);
+    engine::physics_test::RenderImage(o, &src, &dst);
+    EXPECT_EQ(TakeEvents(), (Events{"on_image_post_process(64)(32)"}));
+}
+
+TEST_F(ScriptComponents, HideLayerSilencesFrameEvents) {
+    auto* s = Make("game.recorder");
+    Step();
+    TakeEvents();
+    s->sceneObject()->layer = GameUtil::HideLayer;
+    Step(1, 0.02);
+    // The physics step comes before the frame handler sees the layer, so it still goes out once.
+    EXPECT_EQ(TakeEvents(), (Events{"on_physics_step", "on_disable"}));
+    Step(2, 0.02);
+    EXPECT_TRUE(TakeEvents().empty());
+    s->sceneObject()->layer = GameUtil::UILayer;
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(), (Events{"on_enable", "on_frame", "on_late_frame"}));
+    s->sceneObject()->layer = GameUtil::MapLayer;  // any move off a non-hide layer is an enable too
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(), (Events{"on_physics_step", "on_enable", "on_frame", "on_late_frame"}));
+}
+
+TEST_F(ScriptComponents, NoFrameFunctionMeansNoLuaCallPerFrame) {
+    for (int i = 0; i < 50; ++i) Make("game.counter");
+    Step();
+    int calls = 0;
+    lua_State* L = JexLuaManager::lua()->state();
+    static int* counter = nullptr;
+    counter = &calls;
+    lua_sethook(
+        L, [](lua_State*, lua_Debug*) { ++*counter; }, LUA_MASKCALL, 0);
+    Step(3);
+    lua_sethook(L, nullptr, 0, 0);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ScriptComponents, DoFileReloadRules) {
+    auto* s = Make("game.counter");
+    jexlua::LuaRef first = s->GetLuaTable();
+    EXPECT_EQ(first.RawGet("id").As<int>(), 1);
+    EXPECT_EQ(s->DoFile("game.counter"), first);  // same name: no reload
+    jexlua::LuaRef forced = s->DoFile("game.counter", true);
+    EXPECT_FALSE(forced == first);
+    EXPECT_EQ(forced.RawGet("id").As<int>(), 2);
+    EXPECT_EQ(s->DoFile("game.notable"), forced);  // no table: the old one stays
+    EXPECT_EQ(s->LuaClassName(), "game.notable");
+    auto* other = Make("game.counter");
+    EXPECT_EQ(other->GetLuaTable().RawGet("id").As<int>(), 3);  // every load runs the chunk anew
+}
+
+TEST_F(ScriptComponents, CallsByNameFindLateFunctionsAndReportFailures) {
+    auto* s = Make("game.recorder");
+    TakeEvents();
+    JexLuaManager::lua()->DoString("");  // nothing
+    s->GetLuaTable().RawSet(
+        "late", JexLuaManager::lua()->DoString(
+                    "return function(self, a, b) events[#events+1] = 'late:' .. a .. b; return 7 end"));
+    s->GetLuaTable().RawSet("on_frame", JexLuaManager::lua()->DoString(
+                                            "return function(self) events[#events+1] = 'new frame fn' end"));
+    Step(1, 0);
+    EXPECT_EQ(TakeEvents(), (Events{"on_frame", "on_late_frame"}));  // the cached function, not the new one
+    EXPECT_EQ(s->CallMethod("late", "x", "y").As<int>(), 7);
+    EXPECT_EQ(
+        s->CallMethodList("late", {JexLuaManager::lua()->Ref("p"), JexLuaManager::lua()->Ref("q")}).As<int>(),
+        7);
+    EXPECT_EQ(TakeEvents(), (Events{"late:xy", "late:pq"}));
+    EXPECT_TRUE(s->CallMethod("absent").isNull());
+
+    auto* bad = Make("game.bad", "badobj");
+    EXPECT_TRUE(bad->CallMethod("boom").isNull());
+    auto warnings = Lines(LogType::Warning);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("kaput\nLua (at game/bad.lua:2)"), std::string::npos) << warnings.back();
+}
+
+TEST_F(ScriptComponents, FormatExceptionTable) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"boom", "game/ui.lua:12: ", "boom\nLua (at game/ui.lua:12)"},
+        {"boom", "", "boom\nLua (at <no source>)"},
+        {"boom", "x", "boom\nLua (at )"},
+        {"", "ab", "\nLua (at )"},
+    };
+    for (auto& [msg, src, want] : cases) EXPECT_EQ(ScriptBehaviourBase::FormatException(msg, src), want);
+}
+
+TEST_F(ScriptComponents, DelayedAndResumableCalls) {
+    auto* s = Make("game.counter");
+    auto* L = JexLuaManager::lua();
+    L->DoString("log = {}; function note(...) log[#log + 1] = table.concat({...}, ',') end");
+    jexlua::LuaRef note = L->Global("note");
+    jexlua::LuaRef args = L->DoString("return {'a', 'b'}");
+    s->LuaInvoke(0.05, note, args);
+    jexlua::LuaRef wait = L->DoString("return Engine.WaitForSeconds(0.03)");
+    s->RunCoroutine(wait, note, L->DoString("return {'run'}"));
+    s->RunCoroutine(nullptr, note, L->DoString("return {'frame'}"));
+    jexlua::LuaRef cancelArgs = L->DoString("return {'cancelled'}");
+    s->RunCoroutine(wait, note, cancelArgs);
+    s->CancelCoroutine(wait, note, L->DoString("return {'cancelled'}"));  // another table: no match
+    s->CancelCoroutine(wait, note, cancelArgs);
+    Step(1, 0.02);
+    EXPECT_EQ(L->Global("log").Length(), 1u);  // "frame"
+    Step(2, 0.02);
+    Step(1, 0.02);
+    std::vector<std::string> got;
+    auto log = L->Global("log");
+    for (std::size_t i = 1; i <= log.Length(); ++i)
+        got.push_back(log.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
+    EXPECT_EQ(got, (std::vector<std::string>{"frame", "run", "a,b"}));
+
+    s->LuaInvoke(0.01, note, args);
+    engine::DestroyImmediate(s);  // a pending call dies with its component
+    Step(3, 0.02);
+    EXPECT_EQ(L->Global("log").Length(), 3u);
+}
+
+TEST_F(ScriptComponents, NotReadyLoadsTheStartScene) {
+    engine::SceneManager::RegisterBuilder("start", [] { SceneObject::Create("start-marker"); });
+    JexLuaManager::Instance()->Init(nullptr);  // reload in flight is fine; make the manager not ready instead
+    engine::DestroyImmediate(JexSingleton::SingletonObject());
+    JexSingleton::SetIsDestroy(false);
+    auto* s = Make("game.counter");
+    EXPECT_TRUE(s->GetLuaTable().isNull());
+    Step();
+    EXPECT_NE(SceneObject::Find("/start-marker"), nullptr);
+}
+
+TEST_F(ScriptComponents, LuaSingletonsOnTheRoot) {
+    jexlua::LuaRef a = JexSingleton::GetLuaSingleton("game.counter");
+    ASSERT_TRUE(a.isTable());
+    EXPECT_EQ(JexSingleton::GetLuaSingleton("game.counter"), a);
+    EXPECT_EQ(JexSingleton::SingletonObject()->GetComponents<ScriptBehaviour>().size(), 1u);
+    jexlua::LuaRef r = JexSingleton::GetLuaSingleton("game.recorder");
+    EXPECT_EQ(TakeEvents(), (Events{"on_start", "on_enable"}));  // once each
+    EXPECT_TRUE(JexSingleton::GetLuaSingleton("game.notable").isNull());
+    engine::DestroyImmediate(JexSingleton::SingletonObject());
+    EXPECT_TRUE(JexSingleton::GetLuaSingleton("game.counter").isNull());
+}
+
+TEST_F(ScriptComponents, GameManagerForwardsTheApplicationLifeCycle) {
+    JexLuaManager::lua()->DoString("events = {}");
+    ASSERT_NE(JexGameManager::Instance(), nullptr);
+    Step();
+    engine::Engine::SetPaused(true);
+    engine::Engine::SetPaused(false);
+    bool cleared = false;
+    providers::ClearLocalizationLookup() = [&] { cleared = true; };
+    engine::Engine::Shutdown();  // no on_app_quit in the script: nothing happens, nothing fails
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(TakeEvents(), (Events{"pause:true", "pause:false", "gm destroyed"}));
+    for (auto& w : Lines(LogType::Warning)) ADD_FAILURE() << w;
+}
+
+TEST_F(ScriptComponents, ExecuteWhenCallsWithItsParameter) {
+    auto* co = SceneObject::Create("co")->AddComponent<JexLuaCoroutine>();
+    auto* L = JexLuaManager::lua();
+    L->DoString("got = nil; function take(p) got = p end");
+    co->ExecuteWhen(nullptr, L->Global("take"), L->Ref("param"));
+    EXPECT_TRUE(L->Global("got").isNull());
+    Step();
+    EXPECT_EQ(L->Global("got").As<std::string>(), "param");
+}
