@@ -86,12 +86,9 @@ struct LogLevelTag {};
 }  // namespace
 
 void RegisterLoggerHelper(lua_State* L) {
-    static const bool providers = [] {
-        LoggerHelper::SetCallerProvider(&ScriptCaller);
-        LoggerHelper::SetStackProvider(&ScriptStack);
-        return true;
-    }();
-    (void)providers;
+    // Set with every new state: a reset of the logger's statics forgets them.
+    LoggerHelper::SetCallerProvider(&ScriptCaller);
+    LoggerHelper::SetStackProvider(&ScriptStack);
     jexlua::Class<LoggerHelper>(L, "JexLib.Log.LoggerHelper")
         .StaticProperty<&GetLevels, &SetLevels>("CurrentLogLevels")
         .StaticProperty<&GetFilter, &SetFilter>("DebugFilterStr")

@@ -101,6 +101,8 @@ class Class {
         const std::type_info* dyn = nullptr;
         if constexpr (std::is_polymorphic_v<T>) dyn = &typeid(T);
         detail::BeginClass(L, TypeOf<T>(), name, base, toBase, std::is_base_of_v<engine::Object, T>, dyn);
+        // A component type that scripts know by name is known to the engine's registry by it too.
+        if constexpr (requires { T::StaticType(); }) (void)T::StaticType();
     }
     ~Class() { lua_settop(L_, base_); }
     Class(const Class&) = delete;
