@@ -3,12 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 
+#include "foundation/PathUtil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "script/JexLuaManager.h"
 
 namespace jexhost {
 
@@ -19,12 +22,28 @@ extern "C" void OnSignal(int) {
 }
 
 constexpr double kRealFrame = 1.0 / 60;  // pace of real-time runs
+
+// The start scene until the start-up screen takes it over: starts the script host when the package
+// (or the local folder) has a script bundle.
+void BootScripts() {
+    namespace fs = std::filesystem;
+    const std::string rel = jex::PathUtil::GetAssetPath("lua.u3d");
+    if (!fs::exists(jex::PathUtil::AssetLocalPath() + "/" + rel) &&
+        !fs::exists(engine::Application::dataPath() + "/assets/" + rel)) {
+        engine::Log::Info("jexhost: the package has no script bundle; the scene 'start' stays empty");
+        return;
+    }
+    jex::JexLuaManager* lua = jex::JexLuaManager::Instance();
+    if (!lua || lua->loadState() != jex::JexLuaManager::LoadState::NotStarted) return;
+    lua->Init([](int p) { engine::Log::Info("jexhost: binding " + std::to_string(p) + "%"); });
+}
 }  // namespace
 
 RunResult Run(const Options& o) {
     using clock = std::chrono::steady_clock;
     engine::Application::SetFolders(o.data, o.package);
-    if (!engine::SceneManager::HasScene("start")) engine::SceneManager::RegisterBuilder("start", [] {});
+    if (!engine::SceneManager::HasScene("start"))
+        engine::SceneManager::RegisterBuilder("start", &BootScripts);
     engine::SceneManager::LoadScene("start");
     engine::Log::Info("jexhost: package " + o.package + ", data " + o.data + ", loading scene 'start'");
 
