@@ -48,6 +48,7 @@ class ScriptComponents : public jextest::ScriptHostTest {
                         {"game.counter", "count = (count or 0) + 1; return {id = count}"},
                         {"game.notable", "return 42"},
                         {"game.bad", "local t = {}\nfunction t.boom(self) error('kaput') end\nreturn t"},
+                        {"game.broken", "local t = {\nreturn t"},
                         {"game.LuaGameManager", R"(
                             local t = {}
                             function t.on_app_pause(self, p) events[#events + 1] = "pause:" .. tostring(p) end
@@ -190,6 +191,12 @@ TEST_F(ScriptComponents, CallsByNameFindLateFunctionsAndReportFailures) {
     auto warnings = Lines(LogType::Warning);
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.back().find("kaput\nLua (at game/bad.lua:2)"), std::string::npos) << warnings.back();
+
+    auto* broken = Make("game.broken", "brokenobj");  // a module that fails to load: an error, same form
+    EXPECT_TRUE(broken->GetLuaTable().isNull());
+    auto errors = Lines(LogType::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("\nLua (at game/broken.lua:2)"), std::string::npos) << errors.back();
 }
 
 TEST_F(ScriptComponents, FormatExceptionTable) {
