@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <thread>
 
 #include "platform/engine/EngineInternal.h"
@@ -42,20 +43,33 @@ std::vector<const ComponentType*> ComponentRegistry::All() {
 // ---- handlers ----------------------------------------------------------------------------------
 
 namespace {
+// "<what> of <type> failed[: <why>]", on the component's object.
+void LogHandlerFailure(Component* c, const char* what, const char* why) {
+    std::string m = std::string(what) + " of " + c->type()->name() + " failed";
+    if (why) m += std::string(": ") + why;
+    Log::Error(m, c->sceneObject());
+}
+
 template <class F>
 void Guarded(Component* c, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + c->type()->name() + " failed: " + e.what(), c->sceneObject());
+        LogHandlerFailure(c, what, e.what());
     } catch (...) {
-        Log::Error(std::string(what) + " of " + c->type()->name() + " failed", c->sceneObject());
+        LogHandlerFailure(c, what, nullptr);
     }
 }
 
 bool Usable(const Component* c) {
     return c->alive() && c->sceneObject() && c->sceneObject()->alive();
 }
+
+// Counts the changes of any component's live or started flag, which change nowhere but in the
+// handlers below. While it stands still, a snapshot (below) lists the same components in the same
+// order: components and objects are only ever appended, a new component is not live until it is
+// enabled, and a component or object is disabled before it is destroyed and before it is freed.
+std::uint64_t g_liveGeneration = 1;
 }  // namespace
 
 void EngineAccess::Call(Component* c, void (Component::*fn)(), const char* what) {
@@ -71,18 +85,21 @@ void EngineAccess::Create(Component* c) {
 void EngineAccess::Enable(Component* c) {
     if (c->live_ || !Usable(c) || c->destroying_ || !c->created_ || !c->enabled_) return;
     c->live_ = true;
+    ++g_liveGeneration;
     Call(c, &Component::OnEnable, "enable handler");
 }
 
 void EngineAccess::Disable(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    ++g_liveGeneration;
     Call(c, &Component::OnDisable, "disable handler");
 }
 
 void EngineAccess::StartHandler(Component* c) {
     if (c->started_) return;
     c->started_ = true;
+    ++g_liveGeneration;
     Call(c, &Component::OnStart, "start handler");
 }
 
@@ -247,21 +264,79 @@ void PruneRoutines() {
 
 // ---- steps -------------------------------------------------------------------------------------
 
-// Every live component at this moment, in creation order of objects and list order of components.
-std::vector<Component*> Snapshot(bool startedOnly) {
-    std::vector<Component*> out;
-    for (auto& o : State().objects) {
-        if (!o->alive()) continue;
-        for (auto& c : EngineAccess::Components(o.get()))
-            if (c->isLive() && (!startedOnly || c->started())) out.push_back(c.get());
+// Every live component at one moment (or the started ones, or the unstarted ones), in creation
+// order of objects and list order of components. Snapshots are taken several times a frame; the
+// last list of each kind is kept and handed out again while no live or started flag has changed
+// since it was made. A list in use by a running pass is never changed: a new one replaces it.
+class Snapshot {
+  public:
+    enum class Which { Live, Started, Unstarted };
+    explicit Snapshot(Which which) {
+        Cached& cache = Cache()[static_cast<std::size_t>(which)];
+        if (!cache.list || cache.generation != g_liveGeneration) {
+            std::shared_ptr<std::vector<Component*>> list;
+            if (cache.list && cache.list.use_count() == 1)
+                list = std::move(cache.list);  // nobody is going through it: its buffer is reused
+            else
+                list = std::make_shared<std::vector<Component*>>();
+            list->clear();
+            for (auto& o : State().objects) {
+                if (!o->alive()) continue;
+                for (auto& c : EngineAccess::Components(o.get()))
+                    if (c->isLive() && (which == Which::Live || c->started() == (which == Which::Started)))
+                        list->push_back(c.get());
+            }
+            cache.list = std::move(list);
+            cache.generation = g_liveGeneration;
+        }
+        list_ = cache.list;
     }
-    return out;
-}
+
+    auto begin() const { return list_->begin(); }
+    auto end() const { return list_->end(); }
+    std::size_t size() const { return list_->size(); }
+    Component* operator[](std::size_t i) const { return (*list_)[i]; }
+
+    // Forgets the kept lists (their components are about to be freed).
+    static void Clear() {
+        for (auto& c : Cache()) c = {};
+    }
+
+  private:
+    struct Cached {
+        std::shared_ptr<std::vector<Component*>> list;
+        std::uint64_t generation = 0;
+    };
+    static std::array<Cached, 3>& Cache() {
+        static std::array<Cached, 3> cache;
+        return cache;
+    }
+    std::shared_ptr<const std::vector<Component*>> list_;
+};
 
 template <class F>
-void ForLive(const std::vector<Component*>& snap, F&& f) {
+void ForLive(const Snapshot& snap, F&& f) {
     for (auto* c : snap)
         if (c->alive() && c->isLive()) f(c);
+}
+
+// Runs handler fn of every component of snap still live, each guarded as EngineAccess::Call guards
+// it; the loop runs inside one guard that picks up after a failing handler. The live flag alone
+// decides: a destroyed component was disabled first, and nothing is freed while a pass runs.
+void Dispatch(const Snapshot& snap, void (Component::*fn)(), const char* what) {
+    std::size_t i = 0;
+    while (i < snap.size()) {
+        try {
+            for (; i < snap.size(); ++i) {
+                Component* c = snap[i];
+                if (c->isLive()) (c->*fn)();
+            }
+        } catch (const std::exception& e) {
+            LogHandlerFailure(snap[i++], what, e.what());
+        } catch (...) {
+            LogHandlerFailure(snap[i++], what, nullptr);
+        }
+    }
 }
 
 void RunHooks(Engine::Stage stage) {
@@ -402,15 +477,15 @@ void Engine::Step(double dt) {
 
     LoadPendingScene();
 
-    for (auto* c : Snapshot(false))
+    // A started component never goes back to unstarted, so only the unstarted ones are listed.
+    for (auto* c : Snapshot(Snapshot::Which::Unstarted))
         if (c->alive() && c->isLive() && !c->started()) EngineAccess::StartHandler(c);
 
     // Physics: fixed steps of scaled time, as many as have accrued.
     while (st.scale > 0 && (st.physicsSteps + 1) * Time::fixedDeltaTime <= st.time + 1e-9) {
         ++st.physicsSteps;
         st.inPhysics = true;
-        ForLive(Snapshot(true),
-                [](Component* c) { EngineAccess::Call(c, &Component::OnPhysicsStep, "physics handler"); });
+        Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnPhysicsStep, "physics handler");
         st.inPhysics = false;
         std::vector<RoutineHandle> waiting;
         for (auto& r : st.routines)
@@ -420,19 +495,16 @@ void Engine::Step(double dt) {
     }
     if (st.scale <= 0) st.physicsSteps = static_cast<std::int64_t>((st.time + 1e-9) / Time::fixedDeltaTime);
 
-    ForLive(Snapshot(true),
-            [](Component* c) { EngineAccess::Call(c, &Component::OnFrame, "frame handler"); });
+    Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnFrame, "frame handler");
 
     ResumeRoutines([&](const RoutineState& r) { return WaitOver(r, st); });
 
-    ForLive(Snapshot(true),
-            [](Component* c) { EngineAccess::Call(c, &Component::OnLateFrame, "late-frame handler"); });
+    Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnLateFrame, "late-frame handler");
 
     RunHooks(Stage::Layout);
     Overlay::Clear();
     RunHooks(Stage::Draw);
-    ForLive(Snapshot(true),
-            [](Component* c) { EngineAccess::Call(c, &Component::OnOverlay, "overlay handler"); });
+    Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnOverlay, "overlay handler");
 
     RunDeferredDestructions();
 
@@ -453,15 +525,14 @@ void Engine::SetPaused(bool paused) {
     if (st.paused == paused) return;
     st.paused = paused;
     DispatchScope scope;
-    ForLive(Snapshot(false), [&](Component* c) { EngineAccess::Pause(c, paused); });
+    ForLive(Snapshot(Snapshot::Which::Live), [&](Component* c) { EngineAccess::Pause(c, paused); });
 }
 
 void Engine::Shutdown() {
     auto& st = State();
     {
         DispatchScope scope;
-        ForLive(Snapshot(false),
-                [](Component* c) { EngineAccess::Call(c, &Component::OnQuit, "quit handler"); });
+        Dispatch(Snapshot(Snapshot::Which::Live), &Component::OnQuit, "quit handler");
         std::vector<SceneObject*> roots;
         for (auto& o : st.objects)
             if (o->alive() && !o->transform()->parent()) roots.push_back(o.get());
@@ -600,6 +671,8 @@ void ResetEngineState() {
     }
     st.routines.clear();
     st.deferred.clear();
+    ++g_liveGeneration;
+    Snapshot::Clear();
     st.objects.clear();
     st.withDeadComponents.clear();
     st.graveyardDirty = false;
