@@ -8,6 +8,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/EngineBindings.h"
+#include "platform/lua/LuaCall.h"
 #include "script/JexLuaManager.h"
 
 namespace jex {
@@ -62,6 +63,20 @@ LuaRef ScriptBehaviourBase::Report(const jexlua::CallResult& r) {
     if (r.status != jexlua::CallResult::Status::Closed)
         engine::Log::Warning(FormatException(r.error), sceneObject());
     return nullptr;
+}
+
+void ScriptBehaviourBase::CallEvent(ScriptBehaviourMethod m) {
+    const LuaRef& fn = m_mapScriptMethod[static_cast<std::size_t>(m)];
+    if (fn.isNull() || m_table.isNull()) return;
+    lua_State* L = fn.state();
+    int base = jexlua::detail::BeginCall(L, 2);
+    fn.Push(L);
+    m_table.Push(L);
+    int status = lua_pcall(L, 1, 0, base + 1);
+    if (status == LUA_OK)
+        lua_settop(L, base);
+    else
+        Report(jexlua::detail::FinishCall(L, base, status));
 }
 
 LuaRef ScriptBehaviourBase::CallMethodList(const std::string& methodName, const std::vector<LuaRef>& args) {
@@ -164,14 +179,14 @@ void ScriptBehaviourBase::OnFrame() {
         m_currentLayer = layer;
         CallMethod(layer == GameUtil::HideLayer ? M::on_disable : M::on_enable);
     }
-    if (m_currentLayer != GameUtil::HideLayer) CallMethod(M::on_frame);
+    if (m_currentLayer != GameUtil::HideLayer) CallEvent(M::on_frame);
 }
 
 void ScriptBehaviourBase::OnPhysicsStep() {
-    if (m_currentLayer != GameUtil::HideLayer) CallMethod(M::on_physics_step);
+    if (m_currentLayer != GameUtil::HideLayer) CallEvent(M::on_physics_step);
 }
 void ScriptBehaviourBase::OnLateFrame() {
-    if (m_currentLayer != GameUtil::HideLayer) CallMethod(M::on_late_frame);
+    if (m_currentLayer != GameUtil::HideLayer) CallEvent(M::on_late_frame);
 }
 void ScriptBehaviourBase::OnDestroy() {
     CallMethod(M::on_destroy);

@@ -39,7 +39,9 @@ class ScriptBehaviourBase : public engine::Component {
     template <class... A>
     jexlua::LuaRef CallMethod(ScriptBehaviourMethod m, A&&... args) {
         const jexlua::LuaRef& fn = m_mapScriptMethod[static_cast<std::size_t>(m)];
-        if (m_table.isNull() || fn.isNull()) return nullptr;
+        // The event's own slot first: for an event the script does not handle it is empty, and that
+        // answers without touching the table's reference (every component, several times a frame).
+        if (fn.isNull() || m_table.isNull()) return nullptr;
         return Report(fn.TryCall(m_table, std::forward<A>(args)...));
     }
     // The table's function of that name, looked up now, called with the table first.
@@ -80,6 +82,9 @@ class ScriptBehaviourBase : public engine::Component {
   protected:
     // Logs a failed script call as a warning in the FormatException form; the first result or null.
     jexlua::LuaRef Report(const jexlua::CallResult& r);
+    // CallMethod(m) for the per-frame events, whose result nobody reads: the call is made straight
+    // on the stack and a result object is built only for a failure (reported the same way).
+    void CallEvent(ScriptBehaviourMethod m);
     void Load(const std::string& fn);
     void Attach(jexlua::LuaRef table);
 
