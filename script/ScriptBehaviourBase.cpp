@@ -65,13 +65,23 @@ LuaRef ScriptBehaviourBase::Report(const jexlua::CallResult& r) {
     return nullptr;
 }
 
+namespace {
+// The per-frame events, in the order of their slots in m_frameRefs.
+constexpr M kFrameEvents[] = {M::on_frame, M::on_physics_step, M::on_late_frame};
+constexpr int FrameSlot(M m) {
+    return m == M::on_frame ? 0 : m == M::on_physics_step ? 1 : 2;
+}
+}  // namespace
+
 void ScriptBehaviourBase::CallEvent(ScriptBehaviourMethod m) {
-    const LuaRef& fn = m_mapScriptMethod[static_cast<std::size_t>(m)];
-    if (fn.isNull() || m_table.isNull()) return;
-    lua_State* L = fn.state();
+    int fn = m_frameRefs[static_cast<std::size_t>(FrameSlot(m))];
+    if (fn == LUA_NOREF) return;
+    jexlua::LuaServer* server = JexLuaManager::lua();
+    if (!server || server->generation() != m_generation) return;  // the table's state is gone
+    lua_State* L = server->state();
     int base = jexlua::detail::BeginCall(L, 2);
-    fn.Push(L);
-    m_table.Push(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_tableRef);
     int status = lua_pcall(L, 1, 0, base + 1);
     if (status == LUA_OK)
         lua_settop(L, base);
@@ -123,6 +133,11 @@ void ScriptBehaviourBase::Attach(LuaRef table) {
         LuaRef f = m_table.RawGet(names[v]);
         m_mapScriptMethod[v] = f.isFunction() ? std::move(f) : LuaRef();
     }
+    for (M m : kFrameEvents)
+        m_frameRefs[static_cast<std::size_t>(FrameSlot(m))] =
+            m_mapScriptMethod[static_cast<std::size_t>(m)].registryRef();
+    m_tableRef = m_table.registryRef();
+    m_generation = m_table.generation();
     CallMethod(M::on_start);
     CallMethod(M::on_enable);
     engine::SceneObject* o = sceneObject();

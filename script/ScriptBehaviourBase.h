@@ -90,6 +90,11 @@ class ScriptBehaviourBase : public engine::Component {
 
     jexlua::LuaRef m_table;
     std::array<jexlua::LuaRef, kScriptBehaviourMethodCount> m_mapScriptMethod;
+    // The registry slots of the per-frame functions and of the table, owned by the LuaRefs above and
+    // valid while the state of m_generation is the running one: the per-frame calls read only these.
+    std::array<int, 3> m_frameRefs{LUA_NOREF, LUA_NOREF, LUA_NOREF};
+    int m_tableRef = LUA_NOREF;
+    std::uint64_t m_generation = 0;
     bool m_attached = false;
     int m_currentLayer = 0;
 

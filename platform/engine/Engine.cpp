@@ -282,9 +282,12 @@ class Snapshot {
             list->clear();
             for (auto& o : State().objects) {
                 if (!o->alive()) continue;
-                for (auto& c : EngineAccess::Components(o.get()))
+                for (auto& c : EngineAccess::Components(o.get())) {
+                    // A Transform has no handlers: every object has one, so passing it by halves the walk.
+                    if (c.get() == o->transform() && which != Which::Unstarted) continue;
                     if (c->isLive() && (which == Which::Live || c->started() == (which == Which::Started)))
                         list->push_back(c.get());
+                }
             }
             cache.list = std::move(list);
             cache.generation = g_liveGeneration;

@@ -54,6 +54,9 @@ class LuaRef {
     // The state's main thread, or null when closed or null.
     lua_State* state() const { return isNull() ? nullptr : cell_->state->L; }
     std::uint64_t generation() const { return cell_ ? cell_->state->generation : 0; }
+    // The registry slot behind the value (LUA_NOREF when null), for hot paths that keep it beside the
+    // LuaRef that owns it and check the state's generation themselves.
+    int registryRef() const { return isNull() ? LUA_NOREF : cell_->ref; }
 
     // Pushes the value (nil when null) onto L, a thread of the same state.
     void Push(lua_State* L) const;

@@ -520,3 +520,14 @@ TEST_F(Lifecycle, ContactHooksReachLiveComponents) {
     EXPECT_EQ(live->got, (std::vector<std::string>{"enter:rock", "stay:rock", "image:64>32"}));
     EXPECT_TRUE(off->got.empty());
 }
+
+TEST_F(Lifecycle, AFailingHandlerIsLoggedAndTheFrameGoesOn) {
+    auto* a = SceneObject::Create("a")->AddComponent<Recorder>();
+    SceneObject::Create("b")->AddComponent<Recorder>();
+    a->onFrame = [](Recorder*) { throw std::runtime_error("frame broke"); };
+    Step(1, 0.001);
+    Take();
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "b.frame", "a.late", "b.late"}));
+    EXPECT_TRUE(Logged(LogType::Error, "frame handler of Test.Recorder failed: frame broke"));
+}
