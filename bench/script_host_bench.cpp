@@ -365,6 +365,7 @@ class BestTimes : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Application::SetUpProcess();  // as the player does
     // The repetitions of the two sides of each comparison run interleaved in random order, so that a
     // burst of load from another process lands on both sides alike.
     std::vector<char*> args(argv, argv + argc);

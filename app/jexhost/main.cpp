@@ -9,9 +9,11 @@
 #include "app/jexhost/Options.h"
 #include "app/jexhost/Player.h"
 #include "foundation/JexDebug.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
 int main(int argc, char** argv) {
+    engine::Application::SetUpProcess();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto opts = jexhost::ParseOptions(args, error);

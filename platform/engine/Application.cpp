@@ -1,6 +1,8 @@
 #include "platform/engine/Application.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/engine/StaticReset.h"
@@ -53,6 +55,11 @@ NetworkReachability Application::internetReachability() {
 void Application::SetInternetReachability(NetworkReachability r) {
     S().reach = r;
 }
+void Application::SetUpProcess() {
+    if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+}
+
 void Application::Quit() {
     S().quit = true;
 }

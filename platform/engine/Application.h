@@ -25,6 +25,11 @@ class Application {
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability r);
 
+    // What the player does once at start, before any other thread runs: when TZ is unset, it is pinned
+    // to the system's zone file, so that local-time conversions (zip time stamps, log lines) stop
+    // checking that file again on every call. The zone stays the same.
+    static void SetUpProcess();
+
     // Ends the frame loop after the current frame.
     static void Quit();
     static bool quitRequested();
