@@ -242,7 +242,6 @@ void RegisterObjects(lua_State* L) {
     Class<Object>(L, "Engine.Object")
         .Property<&ObjectName, &SetObjectName>("name")
         .Method<&InstanceId>("GetInstanceID")
-        .Static<&DestroyObject>("Destroy")
         .StaticOverloads<&DestroyObject, &DestroyObjectAfter>("Destroy")
         .Static<&DestroyObjectNow>("DestroyImmediate");
     Class<SceneObject, Object>(L, "Engine.SceneObject")
