@@ -273,7 +273,12 @@ int Equal(lua_State* L) {
 
 template <class T, class... A>
 std::shared_ptr<T> MakeShared(A... a) {
-    return std::make_shared<T>(std::forward<A>(a)...);
+    // Aggregates (Vector3, Color, ...) are built with braces: clang 14 has no parenthesised
+    // aggregate initialisation.
+    if constexpr (std::is_constructible_v<T, A...>)
+        return std::make_shared<T>(std::forward<A>(a)...);
+    else
+        return std::make_shared<T>(T{std::forward<A>(a)...});
 }
 
 template <class R, class... A>
