@@ -1,10 +1,15 @@
 #include "platform/engine/Prefs.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <variant>
 
 #include "platform/engine/Application.h"
@@ -27,6 +32,42 @@ PrefsState& S() {
 }
 const bool g_reset = RegisterStaticReset([] { S() = PrefsState{}; });
 
+// Non-finite floats have no JSON number; they are stored as these strings.
+constexpr const char* kInf = "inf";
+constexpr const char* kNegInf = "-inf";
+constexpr const char* kNaN = "nan";
+
+// Only a JSON integer in range is an int: Save writes nothing else, and converting a number out of
+// range to int is undefined.
+int ReadInt(const nlohmann::json& v) {
+    if (!v.is_number_integer()) throw std::invalid_argument("an int value is no integer");
+    bool inRange = v.is_number_unsigned()
+                       ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                       : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+    if (!inRange) throw std::out_of_range("an int value is out of range");
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+float ReadFloat(const nlohmann::json& v) {
+    if (v.is_string()) {
+        const auto& text = v.get_ref<const std::string&>();
+        if (text == kInf) return std::numeric_limits<float>::infinity();
+        if (text == kNegInf) return -std::numeric_limits<float>::infinity();
+        if (text == kNaN) return std::numeric_limits<float>::quiet_NaN();
+        throw std::invalid_argument("a float value is no number");
+    }
+    double d = v.get<double>();
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+nlohmann::json FloatValue(float f) {
+    if (std::isnan(f)) return kNaN;
+    if (std::isinf(f)) return f > 0 ? kInf : kNegInf;
+    return f;
+}
+
 void Load() {
     auto& s = S();
     if (s.loaded) return;
@@ -36,12 +77,13 @@ void Load() {
     if (!in) return;
     try {
         auto j = nlohmann::json::parse(in);
+        if (!j.is_object()) throw std::invalid_argument("not a JSON object");
         for (auto& [k, v] : j.items()) {
             const std::string t = v.at("t").get<std::string>();
             if (t == "i")
-                s.values[k] = v.at("v").get<int>();
+                s.values[k] = ReadInt(v.at("v"));
             else if (t == "f")
-                s.values[k] = v.at("v").get<float>();
+                s.values[k] = ReadFloat(v.at("v"));
             else
                 s.values[k] = v.at("v").get<std::string>();
         }
@@ -115,13 +157,15 @@ void Prefs::Save() {
         if (auto* i = std::get_if<int>(&v))
             j[k] = {{"t", "i"}, {"v", *i}};
         else if (auto* f = std::get_if<float>(&v))
-            j[k] = {{"t", "f"}, {"v", *f}};
+            j[k] = {{"t", "f"}, {"v", FloatValue(*f)}};
         else
             j[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
     try {
         std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
-        WriteFileAtomic(FilePath(), j.dump());
+        // Strings are bytes to scripts; the file is JSON, so bytes that are no UTF-8 are stored as
+        // U+FFFD, as the phone's engine would hold them, instead of failing every save from then on.
+        WriteFileAtomic(FilePath(), j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         s.dirty = false;
     } catch (const std::exception& e) {
         // Kept dirty: the next frame tries again.

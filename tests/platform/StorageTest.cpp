@@ -1,7 +1,10 @@
 // Stored preferences, atomic file replacement, packaged resources and folders.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
@@ -40,6 +43,44 @@ TEST_F(Storage, DamagedPrefsFileStartsEmptyWithError) {
     jextest::WriteFile(Prefs::FilePath(), "{not json");
     EXPECT_EQ(Prefs::GetInt("a", 5), 5);
     EXPECT_TRUE(Logged(LogType::Error, "Stored preferences unreadable"));
+}
+
+TEST_F(Storage, PrefsValuesThatDoNotFitAreADamagedFile) {
+    for (const char* text :
+         {R"({"a": {"t": "i", "v": 1e10}})", R"({"a": {"t": "i", "v": 2147483648}})",
+          R"({"a": {"t": "i", "v": 1.5}})", R"({"a": {"t": "f", "v": "x"}})", R"([{"t": "i", "v": 1}])"}) {
+        Prefs::Unload();
+        jextest::WriteFile(Prefs::FilePath(), text);
+        EXPECT_FALSE(Prefs::HasKey("a")) << text;
+        EXPECT_FALSE(Prefs::HasKey("0")) << text;
+        EXPECT_TRUE(Logged(LogType::Error, "Stored preferences unreadable")) << text;
+    }
+    Prefs::Unload();
+    jextest::WriteFile(Prefs::FilePath(),
+                       R"({"a": {"t": "i", "v": -2147483648}, "b": {"t": "f", "v": 1e300}})");
+    EXPECT_EQ(Prefs::GetInt("a"), INT_MIN);
+    EXPECT_EQ(Prefs::GetFloat("b"), std::numeric_limits<float>::infinity());
+}
+
+TEST_F(Storage, PrefsKeepNonFiniteFloatsAndNonUtf8Strings) {
+    Prefs::SetInt("kept", 7);
+    Prefs::SetFloat("inf", std::numeric_limits<float>::infinity());
+    Prefs::SetFloat("-inf", -std::numeric_limits<float>::infinity());
+    Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    Prefs::SetString("bytes",
+                     "a\xff\xfe"
+                     "b");
+    Prefs::Save();
+    EXPECT_FALSE(Logged(LogType::Error, "Stored preferences not written"));
+    Prefs::Unload();
+    EXPECT_EQ(Prefs::GetInt("kept"), 7);
+    EXPECT_EQ(Prefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Prefs::GetFloat("-inf"), -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan")));
+    EXPECT_EQ(Prefs::GetString("bytes"),
+              "a\xef\xbf\xbd\xef\xbf\xbd"
+              "b");  // U+FFFD each
+    EXPECT_FALSE(Logged(LogType::Error, "Stored preferences unreadable"));
 }
 
 TEST_F(Storage, AtomicReplaceLeavesNoTemporaries) {
