@@ -36,6 +36,24 @@ constexpr std::uint64_t kMaxTableBytes = 16u << 20;
 // anything is allocated for it. Far above any one texture, clip or script bundle of a phone game.
 constexpr std::uint64_t kMaxEntryBytes = 256ull << 20;
 
+// Copying or printing a JSON value recurses once per level of nesting, so a deeply nested table or
+// data asset would exhaust the stack of whoever handles it; no bundle of ours comes near this.
+constexpr int kMaxJsonDepth = 512;
+
+// The bytes as JSON; discarded when they are no JSON, and then tooDeep tells whether it was the
+// nesting. Values past the limit are never built.
+nlohmann::json ParseJson(const std::vector<std::uint8_t>& raw, bool& tooDeep) {
+    tooDeep = false;
+    nlohmann::json::parser_callback_t limit = [&tooDeep](int depth, nlohmann::json::parse_event_t,
+                                                         nlohmann::json&) {
+        if (depth > kMaxJsonDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json j = nlohmann::json::parse(raw.begin(), raw.end(), limit, false);
+    if (tooDeep) j = nlohmann::json(nlohmann::json::value_t::discarded);
+    return j;
+}
+
 std::string ZipErrorText(int code) {
     zip_error_t e;
     zip_error_init_with_code(&e, code);
@@ -197,7 +215,10 @@ void AssetBundle::ReadTable() {
     zip_int64_t tableIndex = zip_name_locate(archive_, kTableEntry, 0);
     if (tableIndex < 0) Fail(std::string("no ") + kTableEntry);
     auto raw = ReadEntry(static_cast<std::uint64_t>(tableIndex), kTableEntry, kMaxTableBytes);
-    nlohmann::json table = nlohmann::json::parse(raw.begin(), raw.end(), nullptr, false);
+    bool tooDeep = false;
+    nlohmann::json table = ParseJson(raw, tooDeep);
+    if (tooDeep)
+        Fail(std::string(kTableEntry) + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     if (table.is_discarded()) Fail(std::string(kTableEntry) + " is not JSON");
     const std::string t = kTableEntry;
     if (!table.is_object()) Fail(t + " is not an object");
@@ -276,7 +297,11 @@ std::string AssetBundle::LoadText(std::string_view assetName) const {
 
 nlohmann::json AssetBundle::LoadData(std::size_t index) const {
     auto b = LoadBytes(index);
-    nlohmann::json j = nlohmann::json::parse(b.begin(), b.end(), nullptr, false);
+    bool tooDeep = false;
+    nlohmann::json j = ParseJson(b, tooDeep);
+    if (tooDeep)
+        Fail("asset " + assets_[index].name + " nests deeper than " + std::to_string(kMaxJsonDepth) +
+             " levels");
     if (j.is_discarded()) Fail("asset " + assets_[index].name + " is not JSON");
     return j;
 }

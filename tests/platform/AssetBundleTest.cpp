@@ -172,6 +172,25 @@ TEST_F(AssetBundleFiles, RefusesBrokenArchivesAndTables) {
     }
 }
 
+TEST_F(AssetBundleFiles, RefusesJsonNestedTooDeeplyToHandle) {
+    // Copying such a value recursed once per level: a small compressed bundle overflowed the stack.
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    ZipWriter z;
+    z.Add("bundle.json", R"({"name": "b", "assets": [{"name": "a", "kind": "text", "entry": "e", "x": )" +
+                             nested(100000) + "}]}");
+    z.Add("e", std::string("x"));
+    std::string err = ErrorOf([&] { AssetBundle::LoadFromMemory(z.Finish()); });
+    EXPECT_NE(err.find("bundle.json nests deeper than 512 levels"), std::string::npos) << err;
+
+    AssetBundleWriter w("b");
+    w.Add("deep", AssetKind::Data, Bytes(nested(100000)));
+    w.Add("fine", AssetKind::Data, Bytes(R"({"x": )" + nested(500) + "}"));
+    auto b = AssetBundle::LoadFromMemory(w.Finish());
+    err = ErrorOf([&] { b->LoadData("deep"); });
+    EXPECT_NE(err.find("asset deep nests deeper than 512 levels"), std::string::npos) << err;
+    EXPECT_TRUE(b->LoadData("fine").contains("x"));
+}
+
 TEST_F(AssetBundleFiles, DamagedEntryDataFailsWhenLoadedNotSilently) {
     AssetBundleWriter w("b");
     w.AddText("script", std::string(4000, 'a') + "the rest of a long script");
