@@ -48,15 +48,50 @@ int Panic(lua_State* L) {
     return 0;  // Lua aborts
 }
 
-// load(chunk, name, mode, env) with the mode forced to text.
+// Where load keeps the piece a reader function returned last, so that it lives while it is parsed.
+constexpr int kReaderPiece = 5;
+
+const char* ReadPiece(lua_State* L, void*, std::size_t* size) {
+    luaL_checkstack(L, 2, "too many nested functions");
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        *size = 0;
+        return nullptr;
+    }
+    if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+    lua_replace(L, kReaderPiece);
+    return lua_tolstring(L, kReaderPiece, size);
+}
+
+// load(chunk [, name [, mode [, env]]]) as the base library's, but text only whatever the mode says.
+// It is a function of its own rather than a wrapper around the original: a wrapper's upvalue would
+// hand the unrestricted load to any script through debug.getupvalue.
 int LoadText(lua_State* L) {
-    if (lua_gettop(L) < 3) lua_settop(L, 3);
-    lua_pushliteral(L, "t");
-    lua_replace(L, 3);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    std::size_t len = 0;
+    const char* text = lua_tolstring(L, 1, &len);
+    const int env = lua_isnone(L, 4) ? 0 : 4;
+    int status;
+    if (text) {
+        const char* name = luaL_optstring(L, 2, text);
+        status = luaL_loadbufferx(L, text, len, name, "t");
+    } else {
+        const char* name = luaL_optstring(L, 2, "=(load)");
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        lua_settop(L, kReaderPiece);
+        status = lua_load(L, ReadPiece, nullptr, name, "t");
+    }
+    if (status != LUA_OK) {
+        luaL_pushfail(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (env) {
+        lua_pushvalue(L, env);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
 }
 
 // package.searchers entry: finds the module through the process's module loader.
@@ -93,8 +128,7 @@ int SearchModule(lua_State* L) {
 int InitState(lua_State* L) {
     luaL_openlibs(L);
 
-    lua_getglobal(L, "load");
-    lua_pushcclosure(L, LoadText, 1);
+    lua_pushcfunction(L, LoadText);
     lua_setglobal(L, "load");
     lua_pushnil(L);
     lua_setglobal(L, "dofile");

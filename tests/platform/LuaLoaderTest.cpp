@@ -78,8 +78,15 @@ TEST_F(LuaLoader, BytecodeIsNeverRun) {
     EXPECT_EQ(Eval("load(dumped)"), "nil,attempt to load a binary chunk (mode is 't')");
     EXPECT_EQ(Eval("load(dumped, 'x', 'b')"), "nil,attempt to load a binary chunk (mode is 't')");
     EXPECT_FALSE(lua->TryDoString(std::string(dumped.begin(), dumped.end())).ok());
-    // Text still loads, with its environment.
+    // load holds no original to be fetched through the debug library.
+    EXPECT_EQ(Eval("select('#', debug.getupvalue(load, 1))"), "0");
+    // Text still loads, with its environment, from a string or a reader function.
     EXPECT_EQ(Eval("load('return 1')(), load('return x', 'chunk', 't', {x = 5})()"), "1,5");
+    EXPECT_EQ(Eval("load(coroutine.wrap(function() coroutine.yield('return ') coroutine.yield('7') end))()"),
+              "7");
+    EXPECT_EQ(Eval("load(function() return {} end)"), "nil,test:1: reader function must return a string");
+    EXPECT_EQ(Eval("load(coroutine.wrap(function() coroutine.yield(dumped) end))"),
+              "nil,attempt to load a binary chunk (mode is 't')");
 }
 
 }  // namespace
