@@ -1,0 +1,7 @@
+local co = coroutine.wrap(function(a)
+    local b = coroutine.yield(a + 1)
+    error({code = b})
+end)
+local ok, err = pcall(function() co(1); co(2) end)
+local x <close> = setmetatable({}, {__close = function() end})
+return ok, type(err), IsNull(nil), select("#", table.unpack({1, 2, 3}))

@@ -1,0 +1,113 @@
+// Writes the generated seed inputs of the archive targets: fuzz_seeds DIR makes DIR/<target>/<seed>.
+// Bundles and archives are built by the project's own writers, so the seeds follow the formats as
+// they change; the text seeds are committed under fuzz/corpus/.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleWriter.h"
+#include "script/CryptographHelper.h"
+
+namespace fs = std::filesystem;
+using engine::AssetBundleWriter;
+using engine::AssetKind;
+using engine::ZipWriter;
+using jexfuzz::Bytes;
+
+namespace {
+
+fs::path g_out;
+
+void Seed(const std::string& target, const std::string& name, std::span<const std::uint8_t> bytes) {
+    jexfuzz::WriteFile(g_out / target / name, bytes);
+}
+void Seed(const std::string& target, const std::string& name, std::string_view text) {
+    auto b = Bytes(text);
+    Seed(target, name, b);
+}
+
+std::vector<std::uint8_t> UiBundle(ZipWriter::Compression c) {
+    AssetBundleWriter w("ui/common.u3d", c);
+    w.AddText("label", "first");
+    w.Add("config", AssetKind::Data, Bytes(R"({"speed": 3, "names": ["a", "b"]})"));
+    w.AddText("label", "second");
+    w.Add("icon", AssetKind::Sprite, Bytes("PNG"), {{"texture", "atlas"}, {"rect", {0, 0, 8, 4}}});
+    return w.Finish();
+}
+
+std::vector<std::uint8_t> ManifestBundle() {
+    AssetBundleWriter w("manifest", ZipWriter::Compression::Store);
+    w.Add(
+        "manifest", AssetKind::Manifest,
+        Bytes(
+            R"({"bundles": [{"name": "common"}, {"name": "ui.hd", "dependencies": ["common"], "variant": "hd"}]})"));
+    return w.Finish();
+}
+
+std::vector<std::uint8_t> ScriptBundle() {
+    AssetBundleWriter w("lua", ZipWriter::Compression::Store);
+    w.AddText("main", "require \"game.ui\"\n");
+    w.AddText("game_ui", "return {on_start = function(self) end}\n");
+    w.Add("settings", AssetKind::Data, Bytes(R"({"x": 1})"));
+    w.AddText("main", "-- a later copy replaces the first\n");
+    return w.Finish();
+}
+
+void AssetBundleSeeds() {
+    const std::string t = "fuzz_asset_bundle";
+    Seed(t, "store.u3d", UiBundle(ZipWriter::Compression::Store));
+    Seed(t, "deflate.u3d", UiBundle(ZipWriter::Compression::Deflate));
+    Seed(t, "manifest.u3d", ManifestBundle());
+    Seed(t, "empty.u3d", AssetBundleWriter("empty", ZipWriter::Compression::Store).Finish());
+    using namespace std::string_view_literals;
+    Seed(t, "parts",
+         R"({"name": "b", "assets": [{"name": "t", "kind": "text", "entry": "t.txt"},)"
+         R"( {"name": "d", "kind": "data", "entry": "d.json"},)"
+         R"( {"name": "m", "kind": "manifest", "entry": "m.json"},)"
+         R"( {"name": "s", "kind": "sprite", "entry": "t.txt", "rect": [0, 0, 1, 1]}]})"
+         "\0t.txt\0hello\0d.json\0{\"x\": [1, 2.5, null]}\0m.json\0"
+         R"({"bundles": [{"name": "a", "dependencies": ["b"]}, {"name": "b"}]})"sv);
+}
+
+void ScriptBundleSeeds() {
+    const std::string t = "fuzz_script_bundle";
+    auto plain = ScriptBundle();
+    Seed(t, "plain.u3d", plain);
+    Seed(t, "lua.u3d", jex::CryptographHelper::Encrypt(plain, jexfuzz::kScriptKey, jexfuzz::kScriptIv));
+}
+
+void UnpackSeeds() {
+    const std::string t = "fuzz_unpack_files";
+    ZipWriter store(ZipWriter::Compression::Store);
+    store.Add("a.txt", std::string("hello"));
+    store.Add("dir/b.txt", std::string("inside"));
+    Seed(t, "store.zip", store.Finish());
+    ZipWriter deflate;
+    deflate.Add("patch/1705/android/lua.u3d", std::string(200, 'x'));
+    Seed(t, "deflate.zip", deflate.Finish());
+    using namespace std::string_view_literals;
+    Seed(t, "parts", "fa.txt\0hello\0ddir\0\0fdir/b.txt\0inside\0f./c\0dot\0"sv);
+    Seed(t, "parts-hostile", "f../up.txt\0x\0l./link\0/etc\0x./mode\0\xff\xff\xff\xff\0f/abs\0y"sv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
+        return 2;
+    }
+    g_out = argv[1];
+    try {
+        AssetBundleSeeds();
+        ScriptBundleSeeds();
+        UnpackSeeds();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
