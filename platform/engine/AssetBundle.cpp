@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <algorithm>
 
 #include <array>
 #include <cerrno>
@@ -186,10 +187,14 @@ std::vector<std::uint8_t> AssetBundle::ReadEntry(std::uint64_t zipIndex, const s
 
     zip_file_t* f = zip_fopen_index(archive_, zipIndex, 0);
     if (!f) Fail(what + ": " + zip_strerror(archive_));
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(st.size));
+    // The recorded size is the archive's word only: the buffer grows as the data arrives, so a tiny
+    // archive that claims a huge entry costs nothing.
+    const auto size = static_cast<std::size_t>(st.size);
+    std::vector<std::uint8_t> out(std::min<std::size_t>(size, 1u << 20));
     std::size_t got = 0;
     // Reading on to the end of the stream is what makes libzip check the size and CRC.
     for (;;) {
+        if (got == out.size() && out.size() < size) out.resize(std::min(size, out.size() * 2));
         std::uint8_t probe;
         std::uint8_t* dst = got < out.size() ? out.data() + got : &probe;
         std::size_t room = got < out.size() ? out.size() - got : 1;
@@ -207,7 +212,7 @@ std::vector<std::uint8_t> AssetBundle::ReadEntry(std::uint64_t zipIndex, const s
         got += static_cast<std::size_t>(n);
     }
     zip_fclose(f);
-    if (got != out.size()) Fail(what + ": damaged entry: shorter than its recorded size");
+    if (got != size) Fail(what + ": damaged entry: shorter than its recorded size");
     return out;
 }
 
