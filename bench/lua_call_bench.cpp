@@ -2,6 +2,8 @@
 // lua_CFunctions doing the same work (adding two numbers) through the bare C API.
 #include <benchmark/benchmark.h>
 
+#include "bench/BestTimes.h"
+
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -108,21 +110,7 @@ JEX_BENCH(BM_lua_static_call_bound);
 JEX_BENCH(BM_lua_method_call_bare);
 JEX_BENCH(BM_lua_method_call_bound);
 
-class BestTimes : public benchmark::ConsoleReporter {
-  public:
-    // Colours only on a terminal, so that the RATIO lines read cleanly when piped.
-    BestTimes() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
-            double t = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-            auto [it, fresh] = best.try_emplace(r.run_name.function_name, t);
-            if (!fresh && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
+using jexbench::BestTimes;
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 //  - decrypting and indexing a 4 MB script bundle, against one OpenSSL decryption of the same
 //    cipher bytes into a buffer made beforehand.
 #include <benchmark/benchmark.h>
+
 #include <openssl/evp.h>
+#include "bench/BestTimes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -346,21 +348,7 @@ JEX_BENCH(BM_lua_frame_1000_components_callmethod);
 JEX_BENCH(BM_script_bundle_decrypt_bare);
 JEX_BENCH(BM_script_bundle_decrypt_project);
 
-class BestTimes : public benchmark::ConsoleReporter {
-  public:
-    // Colours only on a terminal, so that the RATIO lines read cleanly when piped.
-    BestTimes() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0) continue;
-            double t = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-            auto [it, fresh] = best.try_emplace(r.run_name.function_name, t);
-            if (!fresh && t < it->second) it->second = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> best;
-};
+using jexbench::BestTimes;
 
 }  // namespace
 
