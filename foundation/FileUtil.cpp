@@ -18,6 +18,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ZipSupport.h"
 
 namespace jex {
 
@@ -54,26 +55,8 @@ struct FdCloser {
     }
 };
 
-struct ZipCloser {
-    void operator()(zip_t* z) const {
-        if (z) zip_discard(z);
-    }
-};
-using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
-
-struct ZipFileCloser {
-    void operator()(zip_file_t* f) const {
-        if (f) zip_fclose(f);
-    }
-};
-
-std::string ZipError(int code) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string msg = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    return msg;
-}
+using engine::ZipFileCloser;
+using engine::ZipPtr;
 
 // ---- packing ----
 
@@ -268,7 +251,7 @@ void FileUtil::PackFiles(const std::string& fileName, const std::string& directo
     ZipPtr za(zip_open(fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err));
     if (!za)
         throw std::runtime_error(
-            fmt::format("FileUtil.PackFiles: cannot create '{0}': {1}", fileName, ZipError(err)));
+            fmt::format("FileUtil.PackFiles: cannot create '{0}': {1}", fileName, engine::ZipErrorText(err)));
     std::error_code ec;
     // An archive written into the folder it packs must not pack an old copy of itself.
     fs::path skip = fs::exists(fileName, ec) ? fs::path(fileName) : fs::path();
@@ -293,7 +276,9 @@ bool FileUtil::UnpackFiles(const std::string& file, const std::string& dir) {
         fs::create_directories(root);
         int err = 0;
         ZipPtr za(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-        if (!za) throw std::runtime_error(fmt::format("cannot open archive '{0}': {1}", file, ZipError(err)));
+        if (!za)
+            throw std::runtime_error(
+                fmt::format("cannot open archive '{0}': {1}", file, engine::ZipErrorText(err)));
         zip_int64_t count = zip_get_num_entries(za.get(), 0);
         for (zip_int64_t i = 0; i < count; ++i) {
             auto idx = static_cast<zip_uint64_t>(i);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/ZipSupport.h"
 
 namespace engine {
 
@@ -53,14 +54,6 @@ nlohmann::json ParseJson(const std::vector<std::uint8_t>& raw, bool& tooDeep) {
     nlohmann::json j = nlohmann::json::parse(raw.begin(), raw.end(), limit, false);
     if (tooDeep) j = nlohmann::json(nlohmann::json::value_t::discarded);
     return j;
-}
-
-std::string ZipErrorText(int code) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string s = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    return s;
 }
 
 std::string ZipErrorText(zip_error_t* e) {

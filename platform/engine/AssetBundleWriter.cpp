@@ -5,15 +5,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/engine/ZipSupport.h"
+
 namespace engine {
 
 namespace {
 // Zip time stamps are local DOS times from 1980 on; any fixed value keeps the output reproducible.
 constexpr time_t kFixedTime = 1262304000;  // 2010-01-01
 
-struct ArchiveCloser {
-    void operator()(zip_t* za) const { zip_discard(za); }
-};
 struct SourceFreer {
     void operator()(zip_source_t* s) const { zip_source_free(s); }
 };
@@ -51,7 +50,7 @@ std::vector<std::uint8_t> ZipWriter::Finish() const {
     if (!out) Fail("buffer", zip_error_strerror(&err));
     // The archive takes one reference to the buffer; ours keeps it alive past zip_close.
     zip_source_keep(out.get());
-    std::unique_ptr<zip_t, ArchiveCloser> za(zip_open_from_source(out.get(), ZIP_TRUNCATE, &err));
+    ZipPtr za(zip_open_from_source(out.get(), ZIP_TRUNCATE, &err));
     if (!za) {
         std::string why = zip_error_strerror(&err);
         zip_error_fini(&err);
