@@ -19,7 +19,7 @@ class Random {
   public:
     enum class Kind { Int, Float, Value };
 
-    // What one draw asked for: Int and Float carry their bounds, Value (a float in [0, 1]) none.
+    // What one draw asked for: Int and Float carry their bounds, Value (a float in [0, 1]) 0 and 1.
     struct Draw {
         Kind kind;
         double min;
