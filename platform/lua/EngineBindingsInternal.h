@@ -1,0 +1,12 @@
+#pragma once
+// The engine's registrations for scripts, one function an area, each in a source of its own.
+#include "platform/lua/LuaServer.h"
+
+namespace jexlua {
+
+void RegisterEngineValues(lua_State* L);    // vectors, quaternion, colour, rectangle
+void RegisterEngineObjects(lua_State* L);   // objects, components, transforms, physics records
+void RegisterEngineWaits(lua_State* L);     // wait instructions, operations, routines
+void RegisterEngineServices(lua_State* L);  // time, application, screen, prefs, scenes, log
+
+}  // namespace jexlua

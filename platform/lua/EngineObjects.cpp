@@ -1,0 +1,121 @@
+#include <stdexcept>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/EngineBindingsInternal.h"
+
+namespace jexlua {
+
+namespace {
+using namespace engine;
+
+const ComponentType* ComponentTypeOf(const TypeArg& t) {
+    const ComponentType* type = ComponentRegistry::Find(t.name);
+    if (!type) throw std::invalid_argument("'" + t.name + "' is no component type");
+    return type;
+}
+
+lua_Integer InstanceId(const Object& o) {
+    return static_cast<lua_Integer>(o.instanceId());
+}
+void DestroyObject(Object* o) {
+    Destroy(o);
+}
+void DestroyObjectAfter(Object* o, double t) {
+    Destroy(o, t);
+}
+
+SceneObject* NewSceneObject(std::string name) {
+    return SceneObject::Create(std::move(name));
+}
+SceneObject* NewSceneObjectUnnamed() {
+    return SceneObject::Create("New Game Object");
+}
+Component* ObjAddComponent(SceneObject& o, TypeArg t) {
+    const ComponentType* type = ComponentTypeOf(t);
+    if (Component* c = o.GetComponent(type); c && type->IsA(Transform::StaticType())) return c;
+    Component* c = o.AddComponent(type);
+    if (!c) throw std::invalid_argument("'" + t.name + "' cannot be added");
+    return c;
+}
+Component* ObjGetComponent(const SceneObject& o, TypeArg t) {
+    return o.GetComponent(ComponentTypeOf(t));
+}
+SceneObject* Find(std::string path) {
+    return SceneObject::Find(path);
+}
+SceneObject* InstantiateObject(const SceneObject& o) {
+    return SceneObject::Instantiate(o);
+}
+SceneObject* InstantiateUnder(const SceneObject& o, Transform* parent) {
+    return SceneObject::Instantiate(o, parent);
+}
+
+// A component goes by its object's name.
+std::string CompName(const Component& c) {
+    return c.sceneObject() ? c.sceneObject()->name() : std::string();
+}
+void SetCompName(Component& c, std::string n) {
+    if (c.sceneObject()) c.sceneObject()->setName(std::move(n));
+}
+
+Transform* FindIn(const Transform& t, std::string path) {
+    return t.Find(path);
+}
+}  // namespace
+
+void RegisterEngineObjects(lua_State* L) {
+    Class<Object>(L, "Engine.Object")
+        .Property<&Object::name, &Object::setName>("name")
+        .Method<&InstanceId>("GetInstanceID")
+        .StaticOverloads<&DestroyObject, &DestroyObjectAfter>("Destroy")
+        .Static<&DestroyImmediate>("DestroyImmediate");
+    Class<SceneObject, Object>(L, "Engine.SceneObject")
+        .Factory<&NewSceneObjectUnnamed, &NewSceneObject>()
+        .Property<&SceneObject::transform>("transform")
+        .Field<&SceneObject::layer>("layer")
+        .Field<&SceneObject::tag>("tag")
+        .Property<&SceneObject::activeSelf>("activeSelf")
+        .Property<&SceneObject::activeInHierarchy>("activeInHierarchy")
+        .Method<&SceneObject::SetActive>("SetActive")
+        .Method<&SceneObject::DontDestroyOnLoad>("DontDestroyOnLoad")
+        .Method<&ObjAddComponent>("AddComponent")
+        .Method<&ObjGetComponent>("GetComponent")
+        .Static<&Find>("Find")
+        .StaticOverloads<&InstantiateObject, &InstantiateUnder>("Instantiate");
+    Class<Component, Object>(L, "Engine.Component")
+        .Property<&CompName, &SetCompName>("name")
+        .Property<&Component::sceneObject>("sceneObject")
+        .Property<&Component::transform>("transform")
+        .Property<&Component::enabled, &Component::setEnabled>("enabled");
+    Class<Transform, Component>(L, "Engine.Transform")
+        .Property<&Transform::parent>("parent")
+        .Method<&Transform::SetParent>("SetParent")
+        .Property<&Transform::childCount>("childCount")
+        .Method<&Transform::GetChild>("GetChild")
+        .Method<&FindIn>("Find")
+        .Method<&Transform::GetSiblingIndex>("GetSiblingIndex")
+        .Method<&Transform::SetSiblingIndex>("SetSiblingIndex")
+        .Method<&Transform::SetAsLastSibling>("SetAsLastSibling")
+        .Method<&Transform::SetAsFirstSibling>("SetAsFirstSibling")
+        .Field<&Transform::localPosition>("localPosition")
+        .Field<&Transform::localRotation>("localRotation")
+        .Field<&Transform::localScale>("localScale")
+        .Property<&Transform::position, &Transform::setPosition>("position");
+    Class<Camera, Component>(L, "Engine.Camera").Field<&Camera::cullingMask>("cullingMask");
+    Class<Collider, Component>(L, "Engine.Collider").Field<&Collider::isTrigger>("isTrigger");
+    Class<Collider2D, Component>(L, "Engine.Collider2D").Field<&Collider2D::isTrigger>("isTrigger");
+    Class<Collision, Object>(L, "Engine.Collision")
+        .Field<&Collision::collider>("collider")
+        .Field<&Collision::relativeVelocity>("relativeVelocity");
+    Class<Collision2D, Object>(L, "Engine.Collision2D")
+        .Field<&Collision2D::collider>("collider")
+        .Field<&Collision2D::relativeVelocity>("relativeVelocity");
+    Class<RenderTexture, Object>(L, "Engine.RenderTexture")
+        .ReadOnlyField<&RenderTexture::width>("width")
+        .ReadOnlyField<&RenderTexture::height>("height");
+}
+
+}  // namespace jexlua
