@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "platform/engine/ComponentTypes.h"
 #include "platform/lua/Binding.h"
 
 namespace {
@@ -115,6 +116,7 @@ using jexbench::BestTimes;
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::RegisterComponentTypes(engine::EngineComponentTypes());
     benchmark::Initialize(&argc, argv);
     BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

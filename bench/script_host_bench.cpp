@@ -30,6 +30,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/lua/Binding.h"
+#include "script/BindCustom.h"
 #include "script/CryptographHelper.h"
 #include "script/JexLuaManager.h"
 #include "script/KeyVData.h"
@@ -354,6 +355,7 @@ using jexbench::BestTimes;
 
 int main(int argc, char** argv) {
     engine::Application::SetUpProcess();  // as the player does
+    jex::BindCustom::RegisterComponentTypes();
     // The repetitions of the two sides of each comparison run interleaved in random order, so that a
     // burst of load from another process lands on both sides alike.
     std::vector<char*> args(argv, argv + argc);

@@ -18,7 +18,6 @@ struct FPSReset {
 
 namespace {
 const bool g_reset = engine::RegisterStaticReset(&FPSReset::Run);
-const bool g_registered = FPS::StaticType() != nullptr;
 }  // namespace
 
 FPS* FPS::Instance() {

@@ -13,10 +13,9 @@
 
 namespace jex {
 
-std::string GameUtil::loginServer = build::kDefaultLoginServer;
-
 namespace {
-const bool g_reset = engine::RegisterStaticReset([] {
+// The start values of the statics that scripts change.
+void SetStartValues() {
     GameUtil::DefaultLayer = 0;
     GameUtil::UILayer = 5;
     GameUtil::HideLayer = 8;
@@ -27,7 +26,9 @@ const bool g_reset = engine::RegisterStaticReset([] {
     GameUtil::isAlias = false;
     GameUtil::isExportUpdateRes = false;
     GameUtil::m_debug = -1;
-});
+}
+
+const bool g_reset = (SetStartValues(), engine::RegisterStaticReset(&SetStartValues));
 
 std::int32_t LayerBit(std::int32_t layer) {
     return static_cast<std::int32_t>(1u << (static_cast<std::uint32_t>(layer) & 31u));

@@ -14,18 +14,19 @@ namespace jex {
 
 class GameUtil {
   public:
-    // Render layers; scripts may change them.
-    static inline std::int32_t DefaultLayer = 0;
-    static inline std::int32_t UILayer = 5;
-    static inline std::int32_t HideLayer = 8;
-    static inline std::int32_t MapLayer = 9;
-    static inline std::int32_t BattleLayer = 10;
+    // Render layers; scripts may change them. These statics take their start values (in
+    // GameUtil.cpp, the one list of them) before main and again at every static reset.
+    static inline std::int32_t DefaultLayer;
+    static inline std::int32_t UILayer;
+    static inline std::int32_t HideLayer;
+    static inline std::int32_t MapLayer;
+    static inline std::int32_t BattleLayer;
 
     // Filled from the configuration document at start-up; the scripts connect to it.
-    static std::string loginServer;
-    static inline std::int32_t loginServerPort = 11101;
-    static inline bool isAlias = false;
-    static inline bool isExportUpdateRes = false;
+    static inline std::string loginServer;
+    static inline std::int32_t loginServerPort;
+    static inline bool isAlias;
+    static inline bool isExportUpdateRes;
 
     // Which edition of the game this build is.
     static constexpr bool IsMobileInput() { return true; }
@@ -54,7 +55,7 @@ class GameUtil {
 
     // The debug switch, stored under localDebugKey; m_debug is -1 until the first read.
     static constexpr const char* localDebugKey = "jexdebug_local";
-    static inline std::int32_t m_debug = -1;
+    static inline std::int32_t m_debug;
     static bool isDebug();
     static void SetIsDebug(bool on);
 

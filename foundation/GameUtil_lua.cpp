@@ -1,8 +1,8 @@
 #include <optional>
 
+#include "foundation/FoundationBindings.h"
 #include "foundation/GameUtil.h"
 #include "platform/lua/Binding.h"
-#include "script/BindCustom.h"
 
 namespace jex {
 

@@ -24,8 +24,6 @@ struct JexDebugReset {
 
 namespace {
 const bool g_reset = engine::RegisterStaticReset(&JexDebugReset::Run);
-// Scripts find the type by name before any line has been shown.
-const bool g_registered = JexDebug::StaticType() != nullptr;
 }  // namespace
 
 void JexDebug::LogParts(const std::vector<std::string>& parts) {

@@ -1,7 +1,6 @@
-#include "foundation/FPS.h"
+#include "foundation/FoundationBindings.h"
 #include "foundation/JexDebug.h"
 #include "platform/lua/Binding.h"
-#include "script/BindCustom.h"
 
 namespace jex {
 
@@ -25,9 +24,6 @@ void LogValues(jexlua::VarArgs args) {
     }
     JexDebug::LogParts(parts);
 }
-std::string GameFps() {
-    return FPS::gameFPS();
-}
 }  // namespace
 
 void RegisterJexDebug(lua_State* L) {
@@ -36,13 +32,6 @@ void RegisterJexDebug(lua_State* L) {
         .Static<&JexDebug::LogString>("LogString")
         .Static<&JexDebug::Clear>("Clear")
         .Static<&JexDebug::CreateInstance>("CreateInstance");
-}
-
-void RegisterFPS(lua_State* L) {
-    jexlua::Class<FPS, engine::Component>(L, "FPS")
-        .StaticProperty<&FPS::Instance>("Instance")
-        .Method<&FPS::Init>("Init")
-        .StaticProperty<&GameFps>("gameFPS");
 }
 
 }  // namespace jex

@@ -29,6 +29,16 @@ LoggerState& State() {
     return s;
 }
 
+// The start values of the statics that scripts change.
+void SetStartValues() {
+    LoggerHelper::CurrentLogLevels = LogLevel::DEBUG | LogLevel::INFO | LogLevel::WARNING | LogLevel::ERROR |
+                                     LogLevel::EXCEPT | LogLevel::CRITICAL;
+    LoggerHelper::DebugFilterStr = std::string();
+    LoggerHelper::logEnabled = true;
+    LoggerHelper::index = 0;
+}
+
+const bool g_start = (SetStartValues(), true);
 const bool g_reset = engine::RegisterStaticReset([] {
     auto& s = State();
     // Drains and joins the writer's thread before the next test makes a new one.
@@ -36,11 +46,7 @@ const bool g_reset = engine::RegisterStaticReset([] {
     s.caller = nullptr;
     s.stack = nullptr;
     s.errorStack = nullptr;
-    LoggerHelper::CurrentLogLevels = LogLevel::DEBUG | LogLevel::INFO | LogLevel::WARNING | LogLevel::ERROR |
-                                     LogLevel::EXCEPT | LogLevel::CRITICAL;
-    LoggerHelper::DebugFilterStr = std::string();
-    LoggerHelper::logEnabled = true;
-    LoggerHelper::index = 0;
+    SetStartValues();
 });
 
 bool On(LogLevel level) {

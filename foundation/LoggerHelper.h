@@ -16,15 +16,16 @@ class LoggerHelper {
   public:
     static constexpr bool SHOW_STACK = true;
 
+    // These four take their start values (in LoggerHelper.cpp, the one list of them) before main
+    // and again at every static reset.
     // Levels that are written.
-    static inline LogLevel CurrentLogLevels = LogLevel::DEBUG | LogLevel::INFO | LogLevel::WARNING |
-                                              LogLevel::ERROR | LogLevel::EXCEPT | LogLevel::CRITICAL;
+    static inline LogLevel CurrentLogLevels;
     // Debug writes only while this is "" (not while it is null).
-    static inline std::optional<std::string> DebugFilterStr = std::string();
+    static inline std::optional<std::string> DebugFilterStr;
     // Master switch of the file output.
-    static inline bool logEnabled = true;
+    static inline bool logEnabled;
     // Debug calls that passed their checks, whether logEnabled let them through or not.
-    static inline std::uint64_t index = 0;
+    static inline std::uint64_t index;
 
     static void Debug(const std::string& message, bool isShowStack = SHOW_STACK);
     static void Info(const std::string& message, bool isShowStack = SHOW_STACK);

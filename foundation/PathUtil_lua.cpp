@@ -1,10 +1,8 @@
 #include <tuple>
 
-#include "foundation/CurrentBundleVersion.h"
-#include "foundation/FileUtil.h"
+#include "foundation/FoundationBindings.h"
 #include "foundation/PathUtil.h"
 #include "platform/lua/Binding.h"
-#include "script/BindCustom.h"
 
 namespace jex {
 
@@ -14,12 +12,6 @@ std::tuple<std::string, bool> BundleFilePathEx(const std::string& p) {
     bool streaming = false;
     std::string path = PathUtil::GetAssetBundleFilePathEx(p, streaming);
     return {path, streaming};
-}
-std::string Version() {
-    return CurrentBundleVersion::version;
-}
-int VersionCode() {
-    return CurrentBundleVersion::versionCode;
 }
 }  // namespace
 
@@ -38,22 +30,6 @@ void RegisterPathUtil(lua_State* L) {
         .Static<&PathUtil::AddVersion2FileName>("AddVersion2FileName")
         .Static<&PathUtil::GetKeyURLFileName>("GetKeyURLFileName")
         .Static<&PathUtil::GetURLFileSuffix>("GetURLFileSuffix");
-}
-
-void RegisterFileUtil(lua_State* L) {
-    jexlua::Class<FileUtil>(L, "FileUtil")
-        .Static<&FileUtil::WriteBytesFile>("WriteBytesFile")
-        .Static<&FileUtil::ReadBytesFile>("ReadBytesFile")
-        .Static<&FileUtil::CheckFileExist>("CheckFileExist")
-        .Static<&FileUtil::GetFileSize>("GetFileSize")
-        .Static<&FileUtil::PackFiles>("PackFiles")
-        .Static<&FileUtil::UnpackFiles>("UnpackFiles");
-}
-
-void RegisterCurrentBundleVersion(lua_State* L) {
-    jexlua::Class<CurrentBundleVersion>(L, "CurrentBundleVersion")
-        .StaticProperty<&Version>("version")
-        .StaticProperty<&VersionCode>("versionCode");
 }
 
 }  // namespace jex

@@ -1,26 +1,36 @@
 #include "script/BindCustom.h"
 
+#include "foundation/FoundationBindings.h"
+#include "script/ScriptBindings.h"
+
 namespace jex {
 
+namespace {
+void Append(jexlua::RegistrationList& to, const jexlua::RegistrationList& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+}  // namespace
+
 jexlua::RegistrationList BindCustom::GetBindList() {
-    // Made once and kept; CurrentBundleVersion closes the list.
-    static const jexlua::RegistrationList list = {
-        &RegisterJexDebug,
-        &RegisterLoggerHelper,
-        &RegisterFPS,
-        &RegisterFileUtil,
-        &RegisterPathUtil,
-        &RegisterGameUtil,
-        &RegisterScriptBehaviourBase,
-        &RegisterScriptBehaviour,
-        &RegisterScriptCameraBehaviour,
-        &RegisterJexLuaManager,
-        &RegisterJexSingleton,
-        &RegisterJexGameManager,
-        &RegisterJexLuaCoroutine,
-        &RegisterCurrentBundleVersion,
-    };
+    // Made once and kept, folder by folder; CurrentBundleVersion closes the list.
+    static const jexlua::RegistrationList list = [] {
+        jexlua::RegistrationList all;
+        Append(all, FoundationBindList());
+        Append(all, ScriptBindList());
+        all.push_back(&RegisterCurrentBundleVersion);
+        return all;
+    }();
     return list;
+}
+
+void BindCustom::RegisterComponentTypes() {
+    static const bool done = [] {
+        engine::RegisterComponentTypes(engine::EngineComponentTypes());
+        engine::RegisterComponentTypes(FoundationComponentTypes());
+        engine::RegisterComponentTypes(ScriptComponentTypes());
+        return true;
+    }();
+    (void)done;
 }
 
 }  // namespace jex

@@ -1,5 +1,6 @@
 #pragma once
-// The registrations of the system's own types, in the order the start runs them.
+// The system's own types, gathered from every folder: the registrations for scripts in the order
+// the start runs them, and the component types.
 #include "platform/lua/LuaServer.h"
 
 namespace jex {
@@ -7,22 +8,10 @@ namespace jex {
 class BindCustom {
   public:
     static jexlua::RegistrationList GetBindList();
+    // Makes every component type of the engine and the system known to the registry by name. Once
+    // per process, before the first frame: the player, the tests, the benchmarks and the fuzz
+    // targets call it. Later calls do nothing.
+    static void RegisterComponentTypes();
 };
-
-// One registration function a type, each beside the class it registers (<Class>_lua.cpp).
-void RegisterJexDebug(lua_State* L);
-void RegisterLoggerHelper(lua_State* L);
-void RegisterFPS(lua_State* L);
-void RegisterFileUtil(lua_State* L);
-void RegisterPathUtil(lua_State* L);
-void RegisterGameUtil(lua_State* L);
-void RegisterScriptBehaviourBase(lua_State* L);
-void RegisterScriptBehaviour(lua_State* L);
-void RegisterScriptCameraBehaviour(lua_State* L);
-void RegisterJexLuaManager(lua_State* L);
-void RegisterJexSingleton(lua_State* L);
-void RegisterJexGameManager(lua_State* L);
-void RegisterJexLuaCoroutine(lua_State* L);
-void RegisterCurrentBundleVersion(lua_State* L);
 
 }  // namespace jex

@@ -23,32 +23,6 @@ JEX_DEFINE_COMPONENT(ScriptCameraBehaviour, ScriptBehaviourBase, "ScriptCameraBe
 using jexlua::LuaRef;
 using M = ScriptBehaviourMethod;
 
-const std::array<const char*, kScriptBehaviourMethodCount>& ScriptBehaviourBase::ScriptMethodNames() {
-    static const std::array<const char*, kScriptBehaviourMethodCount> names = {"on_start",
-                                                                               "on_frame",
-                                                                               "on_physics_step",
-                                                                               "on_late_frame",
-                                                                               "on_enable",
-                                                                               "on_disable",
-                                                                               "on_destroy",
-                                                                               "on_overlap_enter",
-                                                                               "on_overlap_enter_2d",
-                                                                               "on_overlap_exit",
-                                                                               "on_overlap_exit_2d",
-                                                                               "on_contact_enter",
-                                                                               "on_contact_enter_2d",
-                                                                               "on_contact_stay",
-                                                                               "on_contact_exit",
-                                                                               "on_contact_exit_2d",
-                                                                               "on_click",
-                                                                               "on_pointer_enter",
-                                                                               "on_pointer_down",
-                                                                               "on_pointer_up",
-                                                                               "on_pointer_exit",
-                                                                               "on_image_post_process"};
-    return names;
-}
-
 std::string ScriptBehaviourBase::FormatException(const std::string& message, const std::string& source) {
     std::string at;
     if (source.empty())

@@ -55,7 +55,7 @@ class ScriptBehaviourBase : public engine::Component {
     jexlua::LuaRef CallMethodList(const std::string& methodName, const std::vector<jexlua::LuaRef>& args);
 
     // The Lua names of the events, by value.
-    static const std::array<const char*, kScriptBehaviourMethodCount>& ScriptMethodNames();
+    static constexpr const auto& ScriptMethodNames() { return kScriptBehaviourMethodNames; }
 
   protected:
     void OnCreate() override;

@@ -11,9 +11,11 @@
 #include "foundation/JexDebug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "script/BindCustom.h"
 
 int main(int argc, char** argv) {
     engine::Application::SetUpProcess();
+    jex::BindCustom::RegisterComponentTypes();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto opts = jexhost::ParseOptions(args, error);

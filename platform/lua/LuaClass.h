@@ -101,8 +101,6 @@ class Class {
         const std::type_info* dyn = nullptr;
         if constexpr (std::is_polymorphic_v<T>) dyn = &typeid(T);
         detail::BeginClass(L, TypeOf<T>(), name, base, toBase, std::is_base_of_v<engine::Object, T>, dyn);
-        // A component type that scripts know by name is known to the engine's registry by it too.
-        if constexpr (requires { T::StaticType(); }) (void)T::StaticType();
     }
     ~Class() { lua_settop(L_, base_); }
     Class(const Class&) = delete;
@@ -236,6 +234,20 @@ void Enum(lua_State* L, std::string_view name, std::initializer_list<std::pair<c
     for (const auto& [key, value] : values) {
         lua_pushstring(L, key);
         lua_pushinteger(L, static_cast<lua_Integer>(value));
+        lua_rawset(L, -3);
+    }
+    lua_settop(L, top);
+}
+
+// An enumeration whose values are 0, 1, 2, ... in the order of names.
+template <class Names>
+void SequentialEnum(lua_State* L, std::string_view name, const Names& names) {
+    int top = lua_gettop(L);
+    detail::PushNamespace(L, name);
+    lua_Integer value = 0;
+    for (const char* key : names) {
+        lua_pushstring(L, key);
+        lua_pushinteger(L, value++);
         lua_rawset(L, -3);
     }
     lua_settop(L, top);

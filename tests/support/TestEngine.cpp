@@ -1,5 +1,7 @@
 #include "tests/support/TestEngine.h"
 
+#include "platform/engine/ComponentTypes.h"
+
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -29,6 +31,7 @@ TempDir::~TempDir() {
 }
 
 void EngineTest::SetUp() {
+    engine::RegisterComponentTypes(engine::EngineComponentTypes());
     engine::ResetStatics();
     std::filesystem::create_directories(persistent());
     std::filesystem::create_directories(package());

@@ -1,0 +1,18 @@
+#include "platform/engine/ComponentTypes.h"
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+ComponentTypeList EngineComponentTypes() {
+    return {&Component::StaticType, &Transform::StaticType, &Camera::StaticType, &Collider::StaticType,
+            &Collider2D::StaticType};
+}
+
+void RegisterComponentTypes(const ComponentTypeList& list) {
+    for (auto type : list) (void)type();
+}
+
+}  // namespace engine

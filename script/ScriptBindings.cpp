@@ -1,0 +1,23 @@
+#include "script/ScriptBindings.h"
+
+#include "script/JexGameManager.h"
+#include "script/JexLuaManager.h"
+#include "script/JexSingleton.h"
+#include "script/ScriptBehaviourBase.h"
+
+namespace jex {
+
+jexlua::RegistrationList ScriptBindList() {
+    return {&RegisterScriptBehaviourBase, &RegisterScriptBehaviour, &RegisterScriptCameraBehaviour,
+            &RegisterJexLuaManager,       &RegisterJexSingleton,    &RegisterJexGameManager,
+            &RegisterJexLuaCoroutine};
+}
+
+engine::ComponentTypeList ScriptComponentTypes() {
+    return {&ScriptBehaviourBase::StaticType,   &ScriptBehaviour::StaticType,
+            &ScriptCameraBehaviour::StaticType, &JexLuaManager::StaticType,
+            &JexSingleton::StaticType,          &JexGameManager::StaticType,
+            &JexLuaCoroutine::StaticType};
+}
+
+}  // namespace jex
