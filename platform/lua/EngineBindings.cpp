@@ -5,7 +5,8 @@
 namespace jexlua {
 
 RegistrationList EngineBindList() {
-    return {&RegisterEngineValues, &RegisterEngineObjects, &RegisterEngineWaits, &RegisterEngineServices};
+    return {&RegisterEngineValues, &RegisterEngineObjects, &RegisterEngineWaits, &RegisterEngineServices,
+            &RegisterEngineRandom};
 }
 
 RegistrationList EngineUIBindList() {

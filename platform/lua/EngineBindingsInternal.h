@@ -8,5 +8,6 @@ void RegisterEngineValues(lua_State* L);    // vectors, quaternion, colour, rect
 void RegisterEngineObjects(lua_State* L);   // objects, components, transforms, physics records
 void RegisterEngineWaits(lua_State* L);     // wait instructions, operations, routines
 void RegisterEngineServices(lua_State* L);  // time, application, screen, prefs, scenes, log
+void RegisterEngineRandom(lua_State* L);    // the random source: InitState, Range, value
 
 }  // namespace jexlua

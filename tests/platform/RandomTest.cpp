@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/StaticReset.h"
-#include "platform/lua/RandomBindings.h"
+#include "platform/lua/EngineBindingsInternal.h"
 #include "tests/platform/LuaTestFixture.h"
 #include "tests/support/TestEngine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/lua/RandomBindings.h"
+#include "platform/lua/EngineBindingsInternal.h"
 
 #include <stdexcept>
 #include <string>
