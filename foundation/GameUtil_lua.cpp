@@ -15,10 +15,7 @@ const engine::ComponentType* ComponentTypeOf(const jexlua::TypeArg& t) {
 std::optional<jexlua::TypeArg> GetType(lua_State* L, const std::string& className) {
     const engine::ComponentType* t = GameUtil::GetType(className);
     if (!t) return std::nullopt;
-    jexlua::TypeArg arg{nullptr, t->name()};
-    auto& types = jexlua::detail::CheckedHandleOf(L).typesByName;
-    if (auto it = types.find(arg.name); it != types.end()) arg.info = it->second;
-    return arg;
+    return jexlua::TypeArgOf(L, t->name());
 }
 
 engine::Component* GetComponentByName(const engine::SceneObject* o, const std::string& n) {

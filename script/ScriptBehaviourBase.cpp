@@ -52,15 +52,7 @@ void ScriptBehaviourBase::CallEvent(ScriptBehaviourMethod m) {
     if (fn == LUA_NOREF) return;
     jexlua::LuaServer* server = JexLuaManager::lua();
     if (!server || server->generation() != m_generation) return;  // the table's state is gone
-    lua_State* L = server->state();
-    int base = jexlua::detail::BeginCall(L, 2);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_tableRef);
-    int status = lua_pcall(L, 1, 0, base + 1);
-    if (status == LUA_OK)
-        lua_settop(L, base);
-    else
-        Report(jexlua::detail::FinishCall(L, base, status));
+    if (auto failure = jexlua::CallRegistryFunction(server->state(), fn, m_tableRef)) Report(*failure);
 }
 
 LuaRef ScriptBehaviourBase::CallMethodList(const std::string& methodName, const std::vector<LuaRef>& args) {

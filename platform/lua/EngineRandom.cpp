@@ -29,7 +29,7 @@ int RandomRange(lua_State* L) {
 void RegisterEngineRandom(lua_State* L) {
     Class<Random>(L, "Engine.Random")
         .Static<&Random::InitState>("InitState")
-        .RawStatic("Range", &Protected<&RandomRange>)
+        .RawStatic<&Protected<&RandomRange>>("Range")
         .StaticProperty<&Random::value>("value");
 }
 

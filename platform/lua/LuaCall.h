@@ -25,6 +25,16 @@ CallResult ClosedCall();
 void LogBadResult(const std::exception& e);
 }  // namespace detail
 
+// The fast path for a function called with one argument many times a frame (a script component's
+// per-frame event: the function and its table are kept as registry references of L). Calls fn(arg)
+// protected, with the traceback handler, dropping any result; returns nothing on success and the
+// failure otherwise. The stack is as it was either way.
+std::optional<CallResult> CallRegistryFunction(lua_State* L, int fnRef, int argRef);
+
+// The registered type table of a type name, as scripts' type arguments carry it (TypeArg::info is
+// null when no type of that name is registered in L).
+TypeArg TypeArgOf(lua_State* L, std::string name);
+
 template <class Sig>
 struct LuaDelegate;
 

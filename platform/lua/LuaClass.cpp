@@ -1,5 +1,7 @@
 #include "platform/lua/LuaClass.h"
 
+#include "platform/lua/StackCheck.h"
+
 #include <stdexcept>
 
 #include "platform/lua/LuaInternal.h"
@@ -239,12 +241,12 @@ void BeginClass(lua_State* L, TypeInfo& info, std::string_view name, const TypeI
         lua_pushvalue(L, top + 2);
         lua_pushvalue(L, top + 3);
         lua_pushlightuserdata(L, infoPtr);
-        lua_pushcclosure(L, InstanceIndex, 3);
+        lua_pushcclosure(L, Balanced<InstanceIndex>, 3);
         lua_setfield(L, mt, "__index");
         lua_pushvalue(L, top + 4);
         lua_pushvalue(L, top + 3);
         lua_pushlightuserdata(L, infoPtr);
-        lua_pushcclosure(L, InstanceNewIndex, 3);
+        lua_pushcclosure(L, Balanced<InstanceNewIndex>, 3);
         lua_setfield(L, mt, "__newindex");
         SetField(L, mt, "__gc", BoxGc);
         SetField(L, mt, "__eq", BoxEq);
@@ -280,12 +282,12 @@ void BeginClass(lua_State* L, TypeInfo& info, std::string_view name, const TypeI
         lua_rawsetp(L, tmt, &kStaticSettersKey);
         lua_pushvalue(L, top + 7);
         lua_pushlightuserdata(L, infoPtr);
-        lua_pushcclosure(L, StaticIndex, 2);
+        lua_pushcclosure(L, Balanced<StaticIndex>, 2);
         lua_setfield(L, tmt, "__index");
         lua_pushvalue(L, top + 8);
         lua_pushvalue(L, top + 7);
         lua_pushlightuserdata(L, infoPtr);
-        lua_pushcclosure(L, StaticNewIndex, 3);
+        lua_pushcclosure(L, Balanced<StaticNewIndex>, 3);
         lua_setfield(L, tmt, "__newindex");
         SetField(L, tmt, "__call", TypeCall);
         lua_pushvalue(L, tmt);

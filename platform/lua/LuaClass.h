@@ -33,6 +33,7 @@
 
 #include "platform/engine/Event.h"
 #include "platform/lua/LuaFunction.h"
+#include "platform/lua/StackCheck.h"
 
 namespace jexlua {
 
@@ -206,8 +207,16 @@ class Class {
         return *this;
     }
     // Hand-written functions; they must keep to the rule of LuaFunction.h (use Protected).
-    Class& RawMethod(const char* name, lua_CFunction f) { return Set(detail::kMethods, name, f); }
-    Class& RawStatic(const char* name, lua_CFunction f) { return Set(detail::kTypeTable, name, f); }
+    // Given as template arguments so that, with assertions on, each is checked to leave exactly its
+    // results above its arguments (platform/lua/StackCheck.h).
+    template <lua_CFunction F>
+    Class& RawMethod(const char* name) {
+        return Set(detail::kMethods, name, Balanced<F>);
+    }
+    template <lua_CFunction F>
+    Class& RawStatic(const char* name) {
+        return Set(detail::kTypeTable, name, Balanced<F>);
+    }
 
     lua_State* state() const { return L_; }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <typeindex>
@@ -9,8 +10,17 @@
 
 #include "platform/lua/LuaFunction.h"
 #include "platform/lua/LuaInternal.h"
+#include "platform/lua/StackCheck.h"
 
 namespace jexlua {
+
+namespace detail {
+void Unbalanced(const char* where, int expected, int actual) {
+    std::fprintf(stderr, "Lua stack unbalanced in %s: %d values expected, %d found\n", where, expected,
+                 actual);
+    std::abort();
+}
+}  // namespace detail
 
 namespace detail {
 const char kBoxTag = 0;
@@ -235,18 +245,20 @@ int WalkPath(lua_State* L) {
     std::size_t len = 0;
     const char* path = lua_tolstring(L, 2, &len);
     const char* end = path + len;
-    lua_settop(L, 1);
+    constexpr int kAt = 3;  // the value the walk has reached, above the two arguments
+    lua_pushvalue(L, 1);
     while (path < end) {
         const char* dot = path;
         while (dot < end && *dot != '.') ++dot;
-        int t = lua_type(L, -1);
+        int t = lua_type(L, kAt);
         if (t != LUA_TTABLE && t != LUA_TUSERDATA) {
             lua_pushnil(L);
+            lua_replace(L, kAt);
             return 1;
         }
         lua_pushlstring(L, path, static_cast<std::size_t>(dot - path));
-        lua_gettable(L, -2);
-        lua_remove(L, -2);
+        lua_gettable(L, kAt);
+        lua_replace(L, kAt);
         path = dot < end ? dot + 1 : end;
     }
     return 1;
@@ -256,7 +268,7 @@ int WalkPath(lua_State* L) {
 bool PushPath(lua_State* L, int tableIdx, std::string_view path) {
     tableIdx = lua_absindex(L, tableIdx);
     CheckStack(L, 4);
-    lua_pushcfunction(L, WalkPath);
+    lua_pushcfunction(L, Balanced<WalkPath>);
     lua_pushvalue(L, tableIdx);
     lua_pushlstring(L, path.data(), path.size());
     return lua_pcall(L, 2, 1, 0) == LUA_OK;
@@ -274,6 +286,7 @@ int MessageHandler(lua_State* L) {
     lua_settop(L, 1);
     luaL_traceback(L, L, nullptr, 1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kTracebackKey);
+    lua_pushvalue(L, 1);  // the message, as the result above the argument
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/lua/LuaRef.h"
 
+#include "platform/lua/StackCheck.h"
+
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -69,7 +71,9 @@ std::string LuaRef::ToString() const {
 }
 
 namespace {
+// t[k] with the metamethods, run protected: (t, k) -> t[k].
 int GetOne(lua_State* L) {
+    lua_pushvalue(L, 2);
     lua_gettable(L, 1);
     return 1;
 }
@@ -78,7 +82,7 @@ int GetOne(lua_State* L) {
 LuaRef LuaRef::Get(std::string_view key) const {
     lua_State* L = state();
     if (!L || !lua_checkstack(L, 4)) return {};
-    lua_pushcfunction(L, GetOne);
+    lua_pushcfunction(L, Balanced<GetOne>);
     Push(L);
     lua_pushlstring(L, key.data(), key.size());
     if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
@@ -149,12 +153,32 @@ LuaRef LuaRef::CallList(const std::vector<LuaRef>& args) const {
     return std::move(r.value);
 }
 
+std::optional<CallResult> CallRegistryFunction(lua_State* L, int fnRef, int argRef) {
+    JEX_LUA_STACK_CHECK(L, 0);
+    int base = detail::BeginCall(L, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fnRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, argRef);
+    int status = lua_pcall(L, 1, 0, base + 1);
+    if (status == LUA_OK) {
+        lua_settop(L, base);
+        return std::nullopt;
+    }
+    return detail::FinishCall(L, base, status);
+}
+
+TypeArg TypeArgOf(lua_State* L, std::string name) {
+    TypeArg arg{nullptr, std::move(name)};
+    auto& types = detail::CheckedHandleOf(L).typesByName;
+    if (auto it = types.find(arg.name); it != types.end()) arg.info = it->second;
+    return arg;
+}
+
 namespace detail {
 
 int BeginCall(lua_State* L, int n) {
     if (!lua_checkstack(L, n + 3)) throw std::runtime_error("Lua stack overflow");
     int base = lua_gettop(L);
-    lua_pushcfunction(L, MessageHandler);
+    lua_pushcfunction(L, Balanced<MessageHandler>);
     return base;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/lua/LuaServer.h"
 
+#include "platform/lua/StackCheck.h"
+
 #include <fmt/format.h>
 
 #include <atomic>
@@ -32,10 +34,15 @@ struct NativeLibrary {
     std::string name;
     lua_CFunction open;
 };
+// The libraries known without AddNativeLibrary; the static reset puts the list back to these.
+std::vector<NativeLibrary> BuiltInLibraries() {
+    return {{"lpeg", luaopen_lpeg}};
+}
 std::vector<NativeLibrary>& NativeLibraries() {
-    static std::vector<NativeLibrary> libs{{"lpeg", luaopen_lpeg}};
+    static std::vector<NativeLibrary> libs = BuiltInLibraries();
     return libs;
 }
+const bool g_librariesReset = engine::RegisterStaticReset([] { NativeLibraries() = BuiltInLibraries(); });
 
 const std::vector<std::uint8_t>* FindModule(const std::string& name) {
     const ModuleLoader& loader = Loader();
@@ -65,10 +72,22 @@ const char* ReadPiece(lua_State* L, void*, std::size_t* size) {
     return lua_tolstring(L, kReaderPiece, size);
 }
 
+// Moves the top n values to just above the first args slots and drops what lay between, so that a
+// function that used scratch slots still leaves only its results above its arguments.
+int ResultsAbove(lua_State* L, int args, int n) {
+    const int from = lua_gettop(L) - n + 1;
+    for (int i = 0; i < n; ++i) lua_copy(L, from + i, args + 1 + i);
+    lua_settop(L, args + n);
+    return n;
+}
+
 // load(chunk [, name [, mode [, env]]]) as the base library's, but text only whatever the mode says.
 // It is a function of its own rather than a wrapper around the original: a wrapper's upvalue would
 // hand the unrestricted load to any script through debug.getupvalue.
 int LoadText(lua_State* L) {
+    // load takes four arguments; more are dropped, as the reader's scratch slot lies above them.
+    if (lua_gettop(L) > kReaderPiece - 1) lua_settop(L, kReaderPiece - 1);
+    const int args = lua_gettop(L);
     std::size_t len = 0;
     const char* text = lua_tolstring(L, 1, &len);
     const int env = lua_isnone(L, 4) ? 0 : 4;
@@ -85,13 +104,13 @@ int LoadText(lua_State* L) {
     if (status != LUA_OK) {
         luaL_pushfail(L);
         lua_insert(L, -2);
-        return 2;
+        return ResultsAbove(L, args, 2);
     }
     if (env) {
         lua_pushvalue(L, env);
         if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
     }
-    return 1;
+    return ResultsAbove(L, args, 1);
 }
 
 // package.searchers entry: finds the module through the process's module loader.
@@ -122,13 +141,14 @@ int SearchModule(lua_State* L) {
         LUA_OK)
         return luaL_error(L, "error loading module '%s':\n\t%s", name, lua_tostring(L, -1));
     lua_pushstring(L, chunkName + 1);
+    lua_remove(L, 2);  // the chunk name: the results stand right above the argument
     return 2;
 }
 
 int InitState(lua_State* L) {
     luaL_openlibs(L);
 
-    lua_pushcfunction(L, LoadText);
+    lua_pushcfunction(L, Balanced<LoadText>);
     lua_setglobal(L, "load");
     lua_pushnil(L);
     lua_setglobal(L, "dofile");
@@ -147,7 +167,7 @@ int InitState(lua_State* L) {
     lua_rawgeti(L, -1, 1);  // package.preload
     lua_remove(L, -2);
     lua_rawseti(L, -2, 1);
-    lua_pushcfunction(L, SearchModule);
+    lua_pushcfunction(L, Balanced<SearchModule>);
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -2, "searchers");
     lua_pop(L, 1);
@@ -188,6 +208,7 @@ int RunRegistrationBody(lua_State* L) {
 int OpenLibrary(lua_State* L) {
     auto* lib = static_cast<NativeLibrary*>(lua_touserdata(L, 1));
     luaL_requiref(L, lib->name.c_str(), lib->open, 0);
+    lua_pop(L, 1);  // the module's copy that luaL_requiref leaves
     return 0;
 }
 
@@ -224,7 +245,7 @@ LuaServer::LuaServer() {
     handle_->server = this;
     *static_cast<detail::StateHandle**>(lua_getextraspace(L_)) = handle_.get();
     lua_atpanic(L_, Panic);
-    lua_pushcfunction(L_, InitState);
+    lua_pushcfunction(L_, Balanced<InitState>);
     if (lua_pcall(L_, 0, 0, 0) != LUA_OK) {
         std::string msg = detail::SafeToString(L_, -1);
         handle_->L = nullptr;
@@ -445,7 +466,7 @@ engine::Routine LuaServer::BindRoutine(std::weak_ptr<detail::StateHandle> state,
 void LuaServer::RegisterSupport() {
     lua_pushglobaltable(L_);
     lua_pushliteral(L_, "IsNull");
-    lua_pushcfunction(L_, IsNull);
+    lua_pushcfunction(L_, Balanced<IsNull>);
     lua_rawset(L_, -3);
     lua_pop(L_, 1);
 }
@@ -469,7 +490,7 @@ void LuaServer::OpenNativeLibraries() {
             continue;
         }
         int base = detail::BeginCall(L_, 3);
-        lua_pushcfunction(L_, OpenLibrary);
+        lua_pushcfunction(L_, Balanced<OpenLibrary>);
         lua_pushlightuserdata(L_, lib);
         int status = lua_pcall(L_, 1, 0, base + 1);
         if (status != LUA_OK) {

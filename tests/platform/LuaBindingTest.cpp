@@ -399,3 +399,25 @@ TEST_F(LuaBinding, SharedObjectsKeepTheirIdentity) {
 }
 
 }  // namespace
+
+namespace {
+struct Raw {};
+// Leaves its argument and a stray value under its result: unbalanced.
+int Leaky(lua_State* L) {
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
+    return 1;
+}
+int Tidy(lua_State* L) {
+    lua_pushinteger(L, lua_gettop(L));
+    return 1;
+}
+}  // namespace
+
+#ifndef NDEBUG
+TEST_F(LuaBinding, HandWrittenFunctionsMustLeaveOnlyTheirResults) {
+    jexlua::Class<Raw>(lua->state(), "Raw").RawStatic<&Leaky>("Leaky").RawStatic<&Tidy>("Tidy");
+    EXPECT_EQ(Eval("Raw.Tidy('a', 'b')"), "2");
+    EXPECT_DEATH(lua->TryDoString("Raw.Leaky('a')", "=test"), "Lua stack unbalanced in .*Leaky");
+}
+#endif
