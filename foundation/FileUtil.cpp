@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -18,11 +20,14 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OpenBeneath.h"
+#include "platform/engine/UniqueFd.h"
 #include "platform/engine/ZipSupport.h"
 
 namespace jex {
 
 namespace fs = std::filesystem;
+using engine::UniqueFd;
 
 namespace {
 
@@ -39,23 +44,45 @@ bool IsInside(const fs::path& base, const fs::path& p) {
     return !rel.empty() && rel != "." && *rel.begin() != "..";
 }
 
-fs::path PersistentPath(const char* op, const std::string& filePath) {
-    fs::path base(engine::Application::persistentDataPath());
-    fs::path rel(filePath);
-    if (filePath.empty() || rel.is_absolute() || !IsInside(base, base / rel))
-        throw std::invalid_argument(
-            fmt::format("FileUtil.{0}: '{1}' is not a path inside the persistent data folder", op, filePath));
-    return (base / rel).lexically_normal();
+bool IsLink(int dirFd, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+// ---- script paths ----
 
-using engine::ZipFileCloser;
+// A script's path relative to the persistent folder, normalised. A leading "/" counts from that
+// folder, as the script means persistent + "/" + path; a ".." above it, or naming the folder itself,
+// is refused.
+std::string ScriptPath(const char* op, const std::string& filePath) {
+    std::size_t start = filePath.find_first_not_of('/');
+    fs::path rel = start == std::string::npos ? fs::path() : Normal(fs::path(filePath.substr(start)));
+    if (rel.empty() || rel == "." || *rel.begin() == "..")
+        throw std::invalid_argument(
+            fmt::format("FileUtil.{0}: '{1}' is not a path inside the persistent data folder", op, filePath));
+    return rel.generic_string();
+}
+
+std::invalid_argument LinkRefused(const char* op, const std::string& filePath) {
+    return std::invalid_argument(
+        fmt::format("FileUtil.{0}: '{1}' leads through a symbolic link", op, filePath));
+}
+
+// The folder every script path resolves beneath. Its own path is the player's and is taken as given.
+UniqueFd OpenPersistent(bool create) {
+    std::string base = engine::Application::persistentDataPath();
+    if (create) {
+        std::error_code ec;
+        fs::create_directories(base, ec);
+    }
+    return UniqueFd(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+void SyncFolder(int rootFd, const std::string& rel) {
+    UniqueFd fd = engine::OpenBeneath(rootFd, rel, O_RDONLY | O_DIRECTORY);
+    if (fd) ::fsync(fd.get());
+}
+
 using engine::ZipPtr;
 
 // ---- packing ----
@@ -108,118 +135,206 @@ std::string RefuseEntryName(const std::string& name) {
     return {};
 }
 
+// Whatever system the entry says made it: writers put Unix mode bits in the upper half of the external
+// attributes under other host ids too, and unpackers elsewhere honour them.
 bool IsSymlinkEntry(zip_t* za, zip_uint64_t i) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attr = 0;
     if (zip_file_get_external_attributes(za, i, 0, &opsys, &attr) < 0) return false;
-    if (opsys != ZIP_OPSYS_UNIX) return false;
     return S_ISLNK(static_cast<mode_t>(attr >> 16));
 }
 
-// Makes every folder from root down to (and with) rel, refusing to pass through a link that may have
-// been planted there before.
-void MakeFolders(const fs::path& root, const fs::path& rel) {
-    fs::path cur = root;
-    for (const auto& part : rel) {
-        if (part.empty() || part == ".") continue;
-        cur /= part;
-        auto st = fs::symlink_status(cur);
-        if (fs::is_symlink(st)) throw std::runtime_error(fmt::format("'{0}' is a symlink", cur.string()));
-        if (!fs::exists(st)) {
-            fs::create_directory(cur);
-        } else if (!fs::is_directory(st)) {
-            throw std::runtime_error(fmt::format("'{0}' is not a folder", cur.string()));
+// What an unpacking put in place, relative to its target folder, synced in one pass before
+// UnpackFiles returns (a sync per entry would wait for the disk once per entry).
+class Unpacked {
+  public:
+    void SetRoot(UniqueFd root) { root_ = std::move(root); }
+    int root() const { return root_.get(); }
+    // Folders that gained an entry for making the target folder itself, outside it.
+    void FolderAbove(const fs::path& p) { above_.push_back(p); }
+    void MadeFolder(const std::string& rel) { folders_.insert(fs::path(rel).parent_path().generic_string()); }
+    void PutFile(const std::string& rel, const std::string& folder) {
+        files_.insert(rel);
+        folders_.insert(folder);
+    }
+
+    // Files first, then the folders that name them. Empty, or why a sync failed. A file gone or
+    // replaced since is not ours to sync.
+    std::string Sync() const {
+        std::string failure;
+        auto sync = [&](int fd, const std::string& shown) {
+            if (::fsync(fd) != 0 && failure.empty())
+                failure = fmt::format("cannot sync '{0}': {1}", shown, std::strerror(errno));
+        };
+        if (root_) {
+            for (const auto& f : files_) {
+                UniqueFd fd = engine::OpenBeneath(root_.get(), f, O_RDONLY | O_NONBLOCK);
+                struct stat st {};
+                if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) sync(fd.get(), f);
+            }
+            for (const auto& d : folders_) {
+                UniqueFd fd = engine::OpenBeneath(root_.get(), d, O_RDONLY | O_DIRECTORY);
+                if (fd) sync(fd.get(), d.empty() ? "." : d);
+            }
         }
+        for (const auto& p : above_) {
+            UniqueFd fd(::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (fd) sync(fd.get(), p.string());
+        }
+        return failure;
+    }
+
+  private:
+    UniqueFd root_;
+    std::set<std::string> files_;
+    std::set<std::string> folders_;
+    std::vector<fs::path> above_;
+};
+
+// Makes the target folder with its missing levels; the folders above it that gained an entry are
+// noted for the sync.
+void MakeTarget(const fs::path& root, Unpacked& out) {
+    fs::path first = root;
+    while (!first.empty() && !fs::exists(fs::symlink_status(first))) first = first.parent_path();
+    if (!fs::create_directories(root)) return;
+    for (fs::path p = root.parent_path();; p = p.parent_path()) {
+        out.FolderAbove(p.empty() ? fs::path(".") : p);
+        if (p == first || p.empty() || p == p.parent_path()) break;
     }
 }
 
-void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::path& root) {
+void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::path& root, Unpacked& out,
+                 std::vector<std::uint8_t>& buf) {
     fs::path rel = fs::path(name).lexically_normal();
-    fs::path target = root / rel;
     bool folderEntry = name.back() == '/';
     // "./" names the target folder itself, which exists already.
     if (folderEntry && Normal(rel) == ".") return;
-    if (!IsInside(root, target))
+    if (!IsInside(root, root / rel))
         throw std::runtime_error(fmt::format("entry '{0}' would land outside the target folder", name));
 
-    fs::path folderPart = folderEntry ? rel : rel.parent_path();
-    MakeFolders(root, folderPart);
+    // Folders are opened one level at a time without following links, so a link planted in the
+    // target folder (or one made between two entries) leads nowhere.
+    std::string folder = (folderEntry ? Normal(rel) : rel.parent_path()).generic_string();
+    std::vector<std::string> made;
+    UniqueFd dir = engine::MakeFoldersBeneath(out.root(), folder, &made);
+    for (const auto& m : made) out.MadeFolder(m);
+    if (!dir)
+        throw std::runtime_error(
+            fmt::format("cannot make the folder of entry '{0}': {1}", name,
+                        errno == ELOOP ? "a symlink is in the way" : std::strerror(errno)));
     if (folderEntry) return;
 
-    std::unique_ptr<zip_file_t, ZipFileCloser> zf(zip_fopen_index(za, i, 0));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw std::runtime_error(fmt::format("cannot read entry '{0}': {1}", name, zip_strerror(za)));
+    std::unique_ptr<zip_file_t, engine::ZipFileCloser> zf(zip_fopen_index(za, i, 0));
     if (!zf) throw std::runtime_error(fmt::format("cannot open entry '{0}': {1}", name, zip_strerror(za)));
 
-    // The entry goes to a temporary file first, so a damaged entry never leaves a half-written file in
-    // place of the one it should replace.
-    fs::path tmp = target.parent_path() / ("." + target.filename().string() + ".unpacking");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + tmp.string());
-    bool done = false;
-    struct TmpRemover {
-        const fs::path& p;
-        const bool& done;
-        ~TmpRemover() {
-            if (!done) ::unlink(p.c_str());
-        }
-    } remover{tmp, done};
-    {
-        FdCloser closer{fd};
-        char buf[2048];
-        for (;;) {
-            zip_int64_t n = zip_fread(zf.get(), buf, sizeof buf);
-            if (n < 0)
-                throw std::runtime_error(
-                    fmt::format("cannot read entry '{0}': {1}", name, zip_file_strerror(zf.get())));
-            if (n == 0) break;
-            const char* p = buf;
-            while (n > 0) {
-                ssize_t w = ::write(fd, p, static_cast<std::size_t>(n));
-                if (w < 0) {
-                    if (errno == EINTR) continue;
-                    throw std::system_error(errno, std::generic_category(), "cannot write " + tmp.string());
-                }
-                p += w;
-                n -= w;
-            }
-        }
-        closer.fd = -1;
-        if (::close(fd) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot close " + tmp.string());
+    // The entry streams into a new version of its file, put in place only once it has been read whole
+    // and checked: a damaged entry never leaves a half-written file in place of the one it replaces.
+    std::string leaf = rel.filename().string();
+    engine::AtomicFileWriter w(dir.get(), leaf, (root / rel).string());
+    zip_uint64_t got = 0;
+    for (;;) {
+        zip_int64_t n = zip_fread(zf.get(), buf.data(), buf.size());
+        if (n < 0)
+            throw std::runtime_error(
+                fmt::format("cannot read entry '{0}': {1}", name, zip_file_strerror(zf.get())));
+        if (n == 0) break;
+        // libzip checks a deflated entry's CRC but not its length against the recorded size.
+        got += static_cast<zip_uint64_t>(n);
+        if (got > st.size)
+            throw std::runtime_error(
+                fmt::format("entry '{0}' is damaged: longer than its recorded size", name));
+        w.Write(std::span(buf.data(), static_cast<std::size_t>(n)));
     }
-    if (fs::is_symlink(fs::symlink_status(target)))
-        throw std::runtime_error(fmt::format("'{0}' is a symlink", target.string()));
-    fs::rename(tmp, target);
-    done = true;
+    if (got != st.size)
+        throw std::runtime_error(fmt::format("entry '{0}' is damaged: shorter than its recorded size", name));
+    if (IsLink(dir.get(), leaf))
+        throw std::runtime_error(fmt::format("'{0}' is a symlink", (root / rel).string()));
+    w.Commit(engine::AtomicFileWriter::Sync::Later);
+    out.PutFile(rel.generic_string(), folder);
+}
+
+void Unpack(const std::string& file, const std::string& dir, Unpacked& out) {
+    fs::path root = fs::path(dir).lexically_normal();
+    MakeTarget(root, out);
+    UniqueFd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd) throw std::system_error(errno, std::generic_category(), "cannot open " + root.string());
+    out.SetRoot(std::move(rootFd));
+    int err = 0;
+    ZipPtr za(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    if (!za)
+        throw std::runtime_error(
+            fmt::format("cannot open archive '{0}': {1}", file, engine::ZipErrorText(err)));
+    std::vector<std::uint8_t> buf(64 * 1024);
+    zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        auto idx = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(za.get(), idx, 0);
+        if (!raw)
+            throw std::runtime_error(
+                fmt::format("entry {0} has no readable name: {1}", i, zip_strerror(za.get())));
+        std::string name = raw;
+        if (std::string why = RefuseEntryName(name); !why.empty())
+            throw std::runtime_error(fmt::format("entry '{0}' is refused: {1}", name, why));
+        if (IsSymlinkEntry(za.get(), idx))
+            throw std::runtime_error(fmt::format("entry '{0}' is refused: it is a symlink", name));
+        UnpackEntry(za.get(), idx, name, root, out, buf);
+    }
 }
 
 }  // namespace
 
 bool FileUtil::WriteBytesFile(const std::string& filePath, const std::vector<std::uint8_t>& bytes) {
-    fs::path full = PersistentPath("WriteBytesFile", filePath);
-    std::error_code ec;
-    fs::create_directories(full.parent_path(), ec);
-    if (ec) return false;
-    engine::WriteFileAtomic(full.string(), bytes);
+    fs::path rel(ScriptPath("WriteBytesFile", filePath));
+    std::string folder = rel.parent_path().generic_string();
+    std::string leaf = rel.filename().string();
+    UniqueFd root = OpenPersistent(true);
+    if (!root) return false;
+    std::vector<std::string> made;
+    UniqueFd dir = engine::OpenBeneath(root.get(), folder, O_RDONLY | O_DIRECTORY);
+    if (!dir && errno == ENOENT) dir = engine::MakeFoldersBeneath(root.get(), folder, &made);
+    if (!dir) {
+        if (errno == ELOOP) throw LinkRefused("WriteBytesFile", filePath);
+        return false;
+    }
+    if (IsLink(dir.get(), leaf)) throw LinkRefused("WriteBytesFile", filePath);
+    // The new version is made and renamed inside the folder just opened, never by path, so a link
+    // swapped in on the way meanwhile changes nothing.
+    engine::AtomicFileWriter w(dir.get(), leaf,
+                               engine::Application::persistentDataPath() + "/" + rel.string());
+    w.Write(bytes);
+    w.Commit();
+    // The folders made on the way are durable once the folders holding them are synced.
+    for (const auto& m : made) SyncFolder(root.get(), fs::path(m).parent_path().generic_string());
     return true;
 }
 
 std::vector<std::uint8_t> FileUtil::ReadBytesFile(const std::string& filePath) {
-    fs::path full = PersistentPath("ReadBytesFile", filePath);
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    std::string rel = ScriptPath("ReadBytesFile", filePath);
+    UniqueFd root = OpenPersistent(false);
+    // Non-blocking, so that a FIFO in a file's place is refused below instead of hanging the game.
+    UniqueFd fd = root ? engine::OpenBeneath(root.get(), rel, O_RDONLY | O_NONBLOCK) : UniqueFd();
+    if (!fd) {
+        if (errno == ELOOP) throw LinkRefused("ReadBytesFile", filePath);
         throw std::system_error(errno, std::generic_category(),
                                 "FileUtil.ReadBytesFile: cannot open " + filePath);
-    FdCloser closer{fd};
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd.get(), &st) != 0)
         throw std::system_error(errno, std::generic_category(),
                                 "FileUtil.ReadBytesFile: cannot read " + filePath);
+    if (!S_ISREG(st.st_mode))
+        throw std::system_error(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::generic_category(),
+                                "FileUtil.ReadBytesFile: not a file: " + filePath);
     if (st.st_size > INT32_MAX)
         throw std::overflow_error("FileUtil.ReadBytesFile: " + filePath + " is longer than 2^31 - 1 bytes");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t off = 0;
     while (off < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + off, bytes.size() - off);
+        ssize_t n = ::read(fd.get(), bytes.data() + off, bytes.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw std::system_error(errno, std::generic_category(),
@@ -234,8 +349,24 @@ std::vector<std::uint8_t> FileUtil::ReadBytesFile(const std::string& filePath) {
 }
 
 bool FileUtil::CheckFileExist(const std::string& filePath) {
-    std::error_code ec;
-    return fs::is_regular_file(PersistentPath("CheckFileExist", filePath), ec);
+    std::string rel;
+    try {
+        rel = ScriptPath("CheckFileExist", filePath);
+    } catch (const std::invalid_argument& e) {
+        engine::Log::Warning(e.what());
+        return false;
+    }
+    UniqueFd root = OpenPersistent(false);
+    if (!root) return false;
+    // O_PATH | O_NOFOLLOW opens a link at the end as itself, so it is seen for what it is.
+    UniqueFd fd = engine::OpenBeneath(root.get(), rel, O_PATH);
+    struct stat st {};
+    bool link = fd ? ::fstat(fd.get(), &st) == 0 && S_ISLNK(st.st_mode) : errno == ELOOP;
+    if (link) {
+        engine::Log::Warning(LinkRefused("CheckFileExist", filePath).what());
+        return false;
+    }
+    return fd && S_ISREG(st.st_mode);
 }
 
 std::int32_t FileUtil::GetFileSize(const std::string& filePath) {
@@ -270,34 +401,28 @@ void FileUtil::PackFiles(const std::string& fileName, const std::string& directo
     za.release();
 }
 
+// The entries are put in place one by one, each renamed over its old version once it has been read
+// whole, and synced all together at the end. What a crash in the middle may leave:
+//  - the process dies (the system stays up): every entry put in place is whole, the entries after it
+//    are not there yet, and at most one temporary file (".jxtmp-" and 12 letters) lies beside the entry
+//    being written;
+//  - the power goes before the final sync: besides that, an entry put in place but not yet on disk may
+//    read, depending on the file system, as its old version, as the new one, or as an empty or partly
+//    written file, and folders made for entries may be missing. Once UnpackFiles has returned, success
+//    or failure, everything it put in place is on disk.
 bool FileUtil::UnpackFiles(const std::string& file, const std::string& dir) {
+    Unpacked out;
+    std::string failure;
     try {
-        fs::path root = fs::path(dir).lexically_normal();
-        fs::create_directories(root);
-        int err = 0;
-        ZipPtr za(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-        if (!za)
-            throw std::runtime_error(
-                fmt::format("cannot open archive '{0}': {1}", file, engine::ZipErrorText(err)));
-        zip_int64_t count = zip_get_num_entries(za.get(), 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            auto idx = static_cast<zip_uint64_t>(i);
-            const char* raw = zip_get_name(za.get(), idx, 0);
-            if (!raw)
-                throw std::runtime_error(
-                    fmt::format("entry {0} has no readable name: {1}", i, zip_strerror(za.get())));
-            std::string name = raw;
-            if (std::string why = RefuseEntryName(name); !why.empty())
-                throw std::runtime_error(fmt::format("entry '{0}' is refused: {1}", name, why));
-            if (IsSymlinkEntry(za.get(), idx))
-                throw std::runtime_error(fmt::format("entry '{0}' is refused: it is a symlink", name));
-            UnpackEntry(za.get(), idx, name, root);
-        }
-        return true;
+        Unpack(file, dir, out);
     } catch (const std::exception& e) {
-        engine::Log::Error(fmt::format("FileUtil.UnpackFiles: {0}", e.what()));
-        return false;
+        failure = e.what();
     }
+    // On failure too: what was unpacked before stays, so it is made durable.
+    std::string unsynced = out.Sync();
+    if (!failure.empty()) engine::Log::Error(fmt::format("FileUtil.UnpackFiles: {0}", failure));
+    if (!unsynced.empty()) engine::Log::Error(fmt::format("FileUtil.UnpackFiles: {0}", unsynced));
+    return failure.empty() && unsynced.empty();
 }
 
 }  // namespace jex

@@ -20,6 +20,7 @@
 #include "foundation/FileUtil.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ std::optional<std::string> FilePath(const std::string& name) {
 struct Built {
     bool written = false;
     std::map<std::string, std::vector<std::uint8_t>> files;  // what a full unpack must leave
-    bool namesUnpacking = false;                             // an entry may itself be a temp name
+    bool namesTemporary = false;                             // an entry may itself be a temp name
 };
 
 Built Build(std::span<const std::uint8_t> input, const fs::path& path) {
@@ -103,7 +104,7 @@ Built Build(std::span<const std::uint8_t> input, const fs::path& path) {
             std::memcpy(&mode, bytes.data(), std::min<std::size_t>(bytes.size(), sizeof mode));
             zip_file_set_external_attributes(za, u, 0, ZIP_OPSYS_UNIX, mode << 16);
         }
-        if (name.find(".unpacking") != std::string::npos) built.namesUnpacking = true;
+        if (name.find(engine::kTemporaryPrefix) != std::string::npos) built.namesTemporary = true;
         if (kind != 'd')
             if (auto p = FilePath(name)) files[*p].assign(bytes.begin(), bytes.end());
     }
@@ -120,12 +121,13 @@ Built Build(std::span<const std::uint8_t> input, const fs::path& path) {
     return built;
 }
 
-void CheckTarget(const jexfuzz::Tree& inside, bool namesUnpacking) {
+void CheckTarget(const jexfuzz::Tree& inside, bool namesTemporary) {
     for (auto& [path, e] : inside) {
         Check(e.kind != 'l', "a symlink was created inside the target folder: " + path);
         Check(e.kind != 'o', "a special file was created inside the target folder: " + path);
-        if (!namesUnpacking)
-            Check(path.find(".unpacking") == std::string::npos, "a temporary file was left behind: " + path);
+        if (!namesTemporary)
+            Check(path.find(engine::kTemporaryPrefix) == std::string::npos,
+                  "a temporary file was left behind: " + path);
     }
 }
 
@@ -143,7 +145,7 @@ void Unpack(const Built* built) {
         jexfuzz::Finding(what);
     }
     auto inside = jexfuzz::Snapshot(f.target);
-    CheckTarget(inside, built && built->namesUnpacking);
+    CheckTarget(inside, built && built->namesTemporary);
     if (!ok) {
         bool logged = false;
         for (auto& e : engine::Log::Entries())

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFile.h"
@@ -92,6 +93,88 @@ TEST_F(Storage, AtomicReplaceLeavesNoTemporaries) {
     for (auto& e : fs::directory_iterator(root())) files += e.is_regular_file();
     EXPECT_EQ(files, 1);
     EXPECT_THROW(WriteFileAtomic((root() / "no/such/dir/f").string(), std::string("x")), std::system_error);
+}
+
+namespace {
+std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+std::span<const std::uint8_t> Span(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+}  // namespace
+
+TEST_F(Storage, AtomicWriterStreamsAndPutsTheFileInPlaceOnlyAtCommit) {
+    const fs::path dir = root() / "w";
+    fs::create_directories(dir);
+    auto p = (dir / "f.bin").string();
+    WriteFileAtomic(p, std::string("old"));
+    {
+        AtomicFileWriter w(p);
+        const std::string tmp = w.temporaryName();
+        EXPECT_TRUE(tmp.starts_with(kTemporaryPrefix)) << tmp;
+        EXPECT_EQ(tmp.size(), 19u) << tmp;
+        w.Write(Span("new "));
+        w.Write(Span("contents"));
+        EXPECT_EQ(jextest::ReadFile(p), "old");
+        EXPECT_EQ(Names(dir), (std::set<std::string>{"f.bin", tmp}));  // beside its target
+        w.Commit();
+        EXPECT_EQ(w.temporaryName(), "");
+        EXPECT_THROW(w.Write(Span("late")), std::system_error);
+    }
+    EXPECT_EQ(jextest::ReadFile(p), "new contents");
+    {
+        AtomicFileWriter w(p);
+        w.Write(Span("abandoned"));
+    }
+    {
+        AtomicFileWriter w(p);
+        w.Write(Span("abandoned too"));
+        w.Abandon();
+        EXPECT_THROW(w.Commit(), std::system_error);
+    }
+    EXPECT_EQ(jextest::ReadFile(p), "new contents");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"f.bin"});
+    // Two writers at once never share a temporary file.
+    AtomicFileWriter a(p), b(p);
+    EXPECT_NE(a.temporaryName(), b.temporaryName());
+}
+
+TEST_F(Storage, AtomicWriterTakesNamesUpToTheFileSystemLimit) {
+    const fs::path dir = root() / "w";
+    fs::create_directories(dir);
+    for (std::size_t len : {245u, 250u, 255u}) {
+        auto p = (dir / std::string(len, 'n')).string();
+        WriteFileAtomic(p, std::string("first"));
+        WriteFileAtomic(p, std::to_string(len));
+        EXPECT_EQ(jextest::ReadFile(p), std::to_string(len));
+    }
+    EXPECT_EQ(Names(dir).size(), 3u);
+}
+
+TEST_F(Storage, AtomicWriterNeverWritesThroughAPlantedName) {
+    jextest::WriteFile(root() / "elsewhere/victim", "precious");
+    fs::create_hard_link(root() / "elsewhere/victim", root() / "hard");
+    fs::create_symlink(root() / "elsewhere/victim", root() / "sym");
+    fs::create_symlink(root() / "elsewhere/none", root() / "dangling");
+    std::vector<std::string> names{"hard", "sym", "dangling", "fresh"};
+    std::size_t next = 0;
+    AtomicFileWriter::SetTemporaryNamesForTests([&] { return names.at(next++); });
+    auto p = (root() / "f.bin").string();
+    WriteFileAtomic(p, std::string("written"));
+    EXPECT_EQ(next, 4u);  // each planted name passed over
+    EXPECT_EQ(jextest::ReadFile(p), "written");
+    EXPECT_EQ(jextest::ReadFile(root() / "elsewhere/victim"), "precious");
+    EXPECT_FALSE(fs::exists(root() / "elsewhere/none"));
+    EXPECT_TRUE(fs::is_symlink(root() / "sym"));
+
+    // A name that is always taken ends in a failure, and the old file stays.
+    AtomicFileWriter::SetTemporaryNamesForTests([] { return std::string("hard"); });
+    EXPECT_THROW(WriteFileAtomic(p, std::string("never")), std::system_error);
+    EXPECT_EQ(jextest::ReadFile(p), "written");
+    EXPECT_EQ(jextest::ReadFile(root() / "elsewhere/victim"), "precious");
 }
 
 TEST_F(Storage, PackagedResourcesByName) {

@@ -37,6 +37,8 @@ TEST_F(ScriptTypes, MembersAreReachableByName) {
         {"FileUtil.WriteBytesFile('a/b.bin', 'x\\0y'); return FileUtil.ReadBytesFile('a/b.bin')",
          std::string("x\0y", 3)},
         {"local ok = pcall(FileUtil.WriteBytesFile, '../out.bin', 'x'); return tostring(ok)", "false"},
+        {"FileUtil.WriteBytesFile('/voice/1.spx', 'v'); return FileUtil.ReadBytesFile('voice/1.spx')", "v"},
+        {"return tostring(FileUtil.CheckFileExist('../out.bin'))", "false"},
         {"return JexSingleton.SingletonObject.name", "_Singleton_"},
         {"return tostring(JexSingleton.IsDestroy)", "false"},
         {"return JexSingleton.GetLuaSingleton('game.mod').hello", "world"},
