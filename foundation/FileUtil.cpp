@@ -78,6 +78,14 @@ UniqueFd OpenPersistent(bool create) {
     return UniqueFd(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+// The folder rel below rootFd, made with its missing levels when it is not there. made receives the
+// folders made. Empty with errno set on failure (ELOOP: a link in the way).
+UniqueFd OpenOrMakeFolder(int rootFd, const std::string& rel, std::vector<std::string>& made) {
+    UniqueFd dir = engine::OpenBeneath(rootFd, rel, O_RDONLY | O_DIRECTORY);
+    if (!dir && errno == ENOENT) dir = engine::MakeFoldersBeneath(rootFd, rel, &made);
+    return dir;
+}
+
 void SyncFolder(int rootFd, const std::string& rel) {
     UniqueFd fd = engine::OpenBeneath(rootFd, rel, O_RDONLY | O_DIRECTORY);
     if (fd) ::fsync(fd.get());
@@ -212,16 +220,16 @@ void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::p
     if (!IsInside(root, root / rel))
         throw std::runtime_error(fmt::format("entry '{0}' would land outside the target folder", name));
 
-    // Folders are opened one level at a time without following links, so a link planted in the
-    // target folder (or one made between two entries) leads nowhere.
+    // Folders are opened without following links, so a link planted in the target folder (or one made
+    // between two entries) leads nowhere.
     std::string folder = (folderEntry ? Normal(rel) : rel.parent_path()).generic_string();
     std::vector<std::string> made;
-    UniqueFd dir = engine::MakeFoldersBeneath(out.root(), folder, &made);
+    UniqueFd dir = OpenOrMakeFolder(out.root(), folder, made);
+    int err = errno;
     for (const auto& m : made) out.MadeFolder(m);
     if (!dir)
-        throw std::runtime_error(
-            fmt::format("cannot make the folder of entry '{0}': {1}", name,
-                        errno == ELOOP ? "a symlink is in the way" : std::strerror(errno)));
+        throw std::runtime_error(fmt::format("cannot make the folder of entry '{0}': {1}", name,
+                                             err == ELOOP ? "a symlink is in the way" : std::strerror(err)));
     if (folderEntry) return;
 
     zip_stat_t st;
@@ -294,8 +302,7 @@ bool FileUtil::WriteBytesFile(const std::string& filePath, const std::vector<std
     UniqueFd root = OpenPersistent(true);
     if (!root) return false;
     std::vector<std::string> made;
-    UniqueFd dir = engine::OpenBeneath(root.get(), folder, O_RDONLY | O_DIRECTORY);
-    if (!dir && errno == ENOENT) dir = engine::MakeFoldersBeneath(root.get(), folder, &made);
+    UniqueFd dir = OpenOrMakeFolder(root.get(), folder, made);
     if (!dir) {
         if (errno == ELOOP) throw LinkRefused("WriteBytesFile", filePath);
         return false;
