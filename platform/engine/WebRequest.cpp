@@ -8,11 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/Wakeup.h"
 
 namespace engine {
 
@@ -317,15 +317,18 @@ void IdleWait(std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
     for (;;) {
         auto now = steady_clock::now();
-        if (now >= deadline) return;
+        if (now >= deadline || Wakeup::raised()) return;
         auto& s = S();
         auto ms = duration_cast<milliseconds>(deadline - now).count();
         if (!s.multi || s.running.empty() || ms <= 0) {
-            std::this_thread::sleep_until(deadline);
+            Wakeup::SleepUntil(deadline);
             return;
         }
-        // Sockets keep moving between frames; what finishes here is delivered by the next pump.
-        curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(std::min<long long>(ms, 1000)), nullptr);
+        // Sockets keep moving between frames; what finishes here is delivered by the next pump. The
+        // wake-up's descriptor ends the poll at once when a signal asks the player to stop.
+        curl_waitfd wake{Wakeup::fd(), CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(s.multi, &wake, wake.fd >= 0 ? 1 : 0, static_cast<int>(std::min<long long>(ms, 1000)),
+                        nullptr);
         int stillRunning = 0;
         curl_multi_perform(s.multi, &stillRunning);
     }

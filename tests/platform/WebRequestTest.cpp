@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Application.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Wakeup.h"
 #include "tests/support/HttpServer.h"
 #include "tests/support/TestEngine.h"
 
@@ -512,6 +514,28 @@ TEST_F(WebRequestTest, WaitingBetweenFramesLastsUntilTheDeadline) {
         engine::Engine::WaitUntil(deadline);
         EXPECT_GE(std::chrono::steady_clock::now(), deadline);
     }
+}
+
+// What the player's signal handler does: a wake-up ends the wait between frames at once, in the poll
+// of a transfer in flight, and, raised once, every later wait too.
+TEST_F(WebRequestTest, AWakeupEndsTheWaitBetweenFramesAtOnce) {
+    auto gate = server.AddGated("/never", "first part", "rest", true);  // never opened
+    server.Start();
+    auto r = WebRequest::Get(server.Url("/never"));
+    r->Send();
+    Step();
+    auto waitTenMinutes = [] {
+        const auto start = std::chrono::steady_clock::now();
+        engine::Engine::WaitUntil(start + std::chrono::minutes(10));
+        return std::chrono::steady_clock::now() - start;
+    };
+    std::thread raiser([] { engine::Wakeup::Raise(); });  // before the wait or during it
+    EXPECT_LT(waitTenMinutes(), std::chrono::minutes(5));
+    raiser.join();
+    EXPECT_FALSE(r->isDone());
+    r->Abort();
+    Step();
+    EXPECT_LT(waitTenMinutes(), std::chrono::minutes(5));  // nothing in flight
 }
 
 engine::Routine FetchAndLog(WebRequestPtr r, std::vector<std::string>* log, std::int64_t* resumedFrame) {
