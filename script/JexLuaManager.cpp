@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "foundation/PathUtil.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
@@ -34,6 +35,13 @@ const bool g_reset = engine::RegisterStaticReset([] {
 });
 
 constexpr const char* kBundleName = "lua.u3d";
+
+// The file a bundle address names, as the user finds it: the data folder's copy or the package's.
+std::string FileOf(const std::string& url) {
+    if (auto packaged = engine::ResolvePackagePath(url)) return *packaged;
+    constexpr std::string_view kFile = "file://";
+    return url.starts_with(kFile) ? url.substr(kFile.size()) : url;
+}
 }  // namespace
 
 JexLuaManager* JexLuaManager::Instance() {
@@ -103,21 +111,35 @@ void JexLuaManager::Fail(const std::string& reason) {
 }
 
 engine::Routine JexLuaManager::LoadRoutine() {
-    auto request = engine::WebRequest::Get(PathUtil::GetAssetFullPath(kBundleName));
+    const std::string url = PathUtil::GetAssetFullPath(kBundleName);
+    // A copy in the data folder is read instead of the package's; a stale one fails there.
+    const std::string bundle =
+        "The script bundle " + FileOf(url) +
+        (engine::ResolvePackagePath(url) ? "" : " (the data folder's copy, read before the package's)");
+    auto request = engine::WebRequest::Get(url);
     auto op = request->Send();
     co_await op;
     if (request->error()) {
-        Fail(std::string("The script bundle ") + kBundleName + " could not be fetched: " + *request->error());
+        Fail(bundle + " could not be fetched: " + *request->error());
         co_return;
     }
+    const std::string keyFile =
+        engine::Application::dataPath() + "/resources/" + KeyVData::kResourceName + ".json";
     // Indexed aside and swapped in whole, so a bundle that fails to open leaves the scripts in place.
     ScriptCache fresh;
     try {
-        const KeyVData* keys = KeyVData::Instance();
-        if (!keys) throw std::runtime_error("the packaged key data \"des\" is missing");
+        const KeyVData* keys = nullptr;
+        try {
+            keys = KeyVData::Instance();
+        } catch (const std::exception& e) {
+            throw std::runtime_error("the key data " + keyFile + " is unusable: " + e.what());
+        }
+        if (!keys)
+            throw std::runtime_error("the packaged key data \"des\" is missing: no " + keyFile +
+                                     " (jexpack scripts --des-out writes it)");
         IndexScriptBundle(request->data(), *keys, fresh);
     } catch (const std::exception& e) {
-        Fail(std::string("The script bundle ") + kBundleName + " could not be opened: " + e.what());
+        Fail(bundle + " could not be opened: " + e.what());
         co_return;
     }
     request->Dispose();
@@ -125,7 +147,17 @@ engine::Routine JexLuaManager::LoadRoutine() {
     m_isReady = true;
     state_ = LoadState::Ready;
     failure_.clear();
-    DoFile("main");
+    jexlua::CallResult main = TryDoFile("main");  // "Can't find main" is logged there
+    if (main.ok()) {
+        main_ = MainState::Ran;
+    } else if (main.status == jexlua::CallResult::Status::Missing) {
+        main_ = MainState::Missing;
+        failure_ = bundle + " has no module \"main\" (main.lua in the folder packed)";
+    } else if (main.status == jexlua::CallResult::Status::Failed) {
+        main_ = MainState::Failed;
+        engine::Log::Error(main.error.Describe());
+        failure_ = "The module \"main\" failed: " + main.error.message;
+    }
 }
 
 jexlua::CallResult JexLuaManager::TryDoFile(const std::string& fn) {

@@ -25,8 +25,15 @@ class JexLuaManager : public engine::Component {
     // The manager on the persistent root, added when missing; null once the root is destroyed.
     static JexLuaManager* Instance();
 
+    // How the last run of "main" went: not run yet, ran, not in the bundle, or failed (it did not
+    // compile or raised an error; logged).
+    enum class MainState { NotRun, Ran, Missing, Failed };
+
     bool isReady() const { return m_isReady; }
     LoadState loadState() const { return state_; }
+    MainState mainState() const { return main_; }
+    // Why the last start or reload failed: the bundle (state Failed; a reload keeps Ready) or "main"
+    // (mainState Missing or Failed); empty after a good one.
     const std::string& failure() const { return failure_; }
 
     // Starts the state (first time) or reloads the scripts and runs "main" again (when ready).
@@ -64,6 +71,7 @@ class JexLuaManager : public engine::Component {
     jexlua::LuaRef m_updateFn;
     std::function<void(int)> m_tick;
     LoadState state_ = LoadState::NotStarted;
+    MainState main_ = MainState::NotRun;
     std::string failure_;
     engine::RoutineHandle loading_;
 };

@@ -22,43 +22,68 @@ bool ParseNumber(const std::string& s, T& out) {
         }
     }
 }
+
+template <class T>
+bool NotNegative(T v) {
+    return v >= 0;
+}
+bool IsStep(double dt) {
+    return dt > 0 && dt <= kMaxDt;
+}
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
+        // "--name=value" is "--name value".
+        std::optional<std::string> attached;
+        if (std::size_t eq = a.find('='); a.starts_with("--") && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&]() -> const std::string* {
+            if (attached) {
+                if (attached->empty()) error = a + " needs a value";
+                return attached->empty() ? nullptr : &*attached;
+            }
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return nullptr;
             }
             return &args[++i];
         };
+        // One number that ok accepts; the message says what the option takes.
+        auto number = [&]<class T>(std::optional<T>& out, bool (*ok)(T), const std::string& takes) {
+            const std::string* v = value();
+            if (!v) return false;
+            T n{};
+            if (!ParseNumber(*v, n) || !ok(n)) {
+                error = a + " takes " + takes + ", not '" + *v + "'";
+                return false;
+            }
+            out = n;
+            return true;
+        };
+        if ((a == "--help" || a == "-h") && !attached) {
+            o.help = true;
+            return o;
+        }
         if (a == "--package" || a == "--data") {
             auto* v = value();
             if (!v) return std::nullopt;
             (a == "--package" ? o.package : o.data) = *v;
         } else if (a == "--frames") {
-            auto* v = value();
-            long n = 0;
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, n) || n < 0) {
-                error = "--frames takes a whole number of frames, not '" + *v + "'";
+            if (!number(o.frames, &NotNegative<long>, "a whole number of frames")) return std::nullopt;
+        } else if (a == "--seconds") {
+            if (!number(o.seconds, &NotNegative<double>, "a number of seconds, 0 or more"))
                 return std::nullopt;
-            }
-            o.frames = n;
-        } else if (a == "--seconds" || a == "--dt") {
-            auto* v = value();
-            double d = 0;
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, d) || d < 0 || (a == "--dt" && d == 0)) {
-                error = a + " takes a positive number of seconds, not '" + *v + "'";
+        } else if (a == "--dt") {
+            if (!number(o.dt, &IsStep,
+                        "a step of seconds above 0 and at most " + std::to_string(long(kMaxDt))))
                 return std::nullopt;
-            }
-            (a == "--dt" ? o.dt : o.seconds) = d;
         } else {
-            error = "unknown argument '" + a + "'";
+            error = "unknown argument '" + args[i] + "'";
             return std::nullopt;
         }
     }

@@ -1,85 +1,333 @@
-// The headless player as a process: arguments, limits and what it prints.
+// The headless player as a process: arguments, limits, signals, what it prints and how it exits.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "foundation/CurrentBundleVersion.h"
 #include "tests/support/TestEngine.h"
 
+extern char** environ;
+
 namespace {
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
 struct Result {
-    int code;
+    int code = -1;       // the exit code; -1 when a signal killed it
     std::string output;  // stdout and stderr
+    std::string last;    // the last line
+
+    bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
 };
 
-Result RunHost(const std::string& args) {
-    std::string cmd = std::string(JEXHOST_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+std::string LastLine(std::string out) {
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out.substr(out.rfind('\n') + 1);  // npos + 1 is 0
 }
+
+// Runs a program with its output in a pipe. When `cue` appears in the output, `sig` is sent. The run
+// ends when the process does; a process still there after the watchdog is killed and fails the test.
+Result Spawn(const Args& argv, const std::string& cue = {}, int sig = 0) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 2);
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
+    cargv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0].c_str(), &fa, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        throw std::runtime_error("spawn failed");
+    }
+
+    Result r;
+    const auto watchdog = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool signalled = false;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(watchdog -
+                                                                          std::chrono::steady_clock::now());
+        pollfd p{out[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            ADD_FAILURE() << "still running after 60 s, killed:\n" << r.output;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buf[4096];
+        ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        r.output.append(buf, static_cast<std::size_t>(n));
+        if (sig && !signalled && r.output.find(cue) != std::string::npos) {
+            ::kill(pid, sig);
+            signalled = true;
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.last = LastLine(r.output);
+    return r;
+}
+
+Result RunHost(Args args, const std::string& cue = {}, int sig = 0) {
+    args.insert(args.begin(), JEXHOST_PATH);
+    return Spawn(args, cue, sig);
+}
+
+// Public, so that the case tables can build packages through it.
+class Jexhost : public ::testing::Test {
+  public:
+    std::string pkg() const { return (dir.path() / "package").string(); }
+    std::string data() const { return (dir.path() / "data").string(); }
+    Args Folders() const { return {"--package", pkg(), "--data", data()}; }
+    fs::path PackagedBundle() const { return dir.path() / "package/assets/android/lua.u3d"; }
+    fs::path DesJson() const { return dir.path() / "package/resources/des.json"; }
+    fs::path DataBundle() const {
+        return dir.path() / "data" / std::to_string(jex::CurrentBundleVersion::versionCode) /
+               "android/lua.u3d";
+    }
+
+    // The sample package; its script bundle packed from src (the sample's scripts by default).
+    void MakePackage(const std::string& src = JEX_SAMPLE_DIR "/scripts") const {
+        fs::create_directories(dir.path() / "package");
+        fs::copy(std::string(JEX_SAMPLE_DIR) + "/package", pkg(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        Pack(src, PackagedBundle(), DesJson());
+    }
+    static void Pack(const std::string& src, const fs::path& out, const fs::path& des) {
+        auto r =
+            Spawn({JEXPACK_PATH, "scripts", "--src", src, "--out", out.string(), "--des-out", des.string()});
+        ASSERT_EQ(r.code, 0) << r.output;
+    }
+    // A scripts folder of its own.
+    std::string Scripts(const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& files) const {
+        fs::path d = dir.path() / name;
+        for (auto& [file, text] : files) jextest::WriteFile(d / file, text);
+        return d.string();
+    }
+
+    jextest::TempDir dir;
+};
 }  // namespace
 
-TEST(Jexhost, BadArgumentsGetUsageAndCode2) {
-    jextest::TempDir dir;
-    const std::string pkg = " --package " + dir.str() + " --data " + dir.str() + "/data";
-    for (const std::string& args :
-         {std::string(""), std::string("--package ") + dir.str(), pkg + " --frames -1", pkg + " --dt 0",
-          pkg + " --seconds abc", pkg + " --bogus",
-          std::string("--package /no/such/folder --data ") + dir.str()}) {
-        auto r = RunHost(args);
-        EXPECT_EQ(r.code, 2) << args;
-        EXPECT_NE(r.output.find("usage: jexhost --package DIR --data DIR"), std::string::npos) << args;
+TEST_F(Jexhost, BadArgumentsGetUsageAndCode2) {
+    jextest::WriteFile(dir.path() / "file.txt", "not a folder");
+    const std::string file = (dir.path() / "file.txt").string();
+    const Args pkg = Folders();
+    auto with = [&](Args extra) {
+        Args a = pkg;
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    };
+    const struct {
+        Args args;
+        std::string message;
+    } cases[] = {
+        {{}, "--package and --data are required"},
+        {{"--package", dir.str()}, "--package and --data are required"},
+        {with({"--frames", "-1"}), "--frames takes a whole number"},
+        {with({"--dt", "0"}), "--dt takes a step of seconds above 0 and at most 3600, not '0'"},
+        {with({"--seconds", "abc"}), "--seconds takes a number of seconds"},
+        {with({"--bogus"}), "unknown argument '--bogus'"},
+        {with({"--bogus=1"}), "unknown argument '--bogus=1'"},
+        {with({"--frames="}), "--frames needs a value"},
+        {with({"--frames"}), "--frames needs a value"},
+        // Steps so long that the clocks' sums stop being exact are refused, not run for ever.
+        {with({"--dt", "1e12", "--frames", "1"}), "at most 3600, not '1e12'"},
+        {with({"--dt=1e308", "--seconds", "1"}), "at most 3600, not '1e308'"},
+        {with({"--dt", "3600.5"}), "at most 3600"},
+        {{"--package", "/no/such/folder", "--data", dir.str()},
+         "the package folder '/no/such/folder' does not exist"},
+        {{"--package", file, "--data", dir.str() + "/data"},
+         "--package names a folder, but '" + file + "' is a file"},
+        {{"--package", dir.str(), "--data", file}, "--data names a folder, but '" + file + "' is a file"},
+        {{"--package", dir.str(), "--data", file + "/sub"},
+         "--data names a folder, but '" + file + "' is a file"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (auto& a : c.args) shown += a + " ";
+        auto r = RunHost(c.args);
+        EXPECT_EQ(r.code, 2) << shown;
+        EXPECT_TRUE(r.Has("usage: jexhost --package DIR --data DIR")) << shown;
+        EXPECT_TRUE(r.Has(c.message)) << shown << "\n" << r.output;
     }
 }
 
-TEST(Jexhost, StopsAtFramesOrSimulatedSeconds) {
-    jextest::TempDir dir;
-    const std::string pkg = " --package " + dir.str() + " --data " + dir.str() + "/data";
-    auto frames = RunHost(pkg + " --frames 3 --dt 0.001");
-    EXPECT_EQ(frames.code, 0);
-    EXPECT_NE(frames.output.find("ran 3 frames"), std::string::npos) << frames.output;
-    EXPECT_NE(frames.output.find("loading scene 'start'"), std::string::npos) << frames.output;
-
-    auto seconds = RunHost(pkg + " --seconds 0.05 --dt 0.01");
-    EXPECT_EQ(seconds.code, 0);
-    EXPECT_NE(seconds.output.find("ran 5 frames, 0.050 s of game time"), std::string::npos) << seconds.output;
+TEST_F(Jexhost, HelpPrintsTheUsageAndExits0) {
+    for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--package", "/no/such/folder", "--help"}}) {
+        auto r = RunHost(args);
+        EXPECT_EQ(r.code, 0) << args.back();
+        EXPECT_TRUE(r.Has("usage: jexhost --package DIR --data DIR")) << r.output;
+        EXPECT_TRUE(r.Has("--dt S")) << r.output;
+        EXPECT_FALSE(r.Has("loading scene")) << r.output;
+    }
 }
 
-TEST(Jexhost, RunsTheSampleScriptsFromAnEncryptedBundle) {
-    jextest::TempDir dir;
-    namespace fs = std::filesystem;
-    fs::copy(std::string(JEX_SAMPLE_DIR) + "/package", dir.path() / "package", fs::copy_options::recursive);
-    const std::string pkg = (dir.path() / "package").string();
-    std::string cmd = std::string(JEXPACK_PATH) + " scripts --src " + JEX_SAMPLE_DIR + "/scripts --out " +
-                      pkg + "/assets/android/lua.u3d --des-out " + pkg +
-                      "/resources/des.json > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    auto r = RunHost(" --package " + pkg + " --data " + dir.str() + "/data --frames 40 --dt 0.02");
+TEST_F(Jexhost, StopsAtFramesOrSimulatedSeconds) {
+    MakePackage();
+    auto frames = RunHost({"--package", pkg(), "--data", data(), "--frames", "3", "--dt", "0.001"});
+    EXPECT_EQ(frames.code, 0) << frames.output;
+    EXPECT_TRUE(frames.Has("ran 3 frames")) << frames.output;
+    EXPECT_TRUE(frames.Has("loading scene 'start'")) << frames.output;
+
+    auto seconds = RunHost({"--package=" + pkg(), "--data=" + data(), "--seconds=0.05", "--dt=0.01"});
+    EXPECT_EQ(seconds.code, 0) << seconds.output;
+    EXPECT_TRUE(seconds.Has("ran 5 frames, 0.050 s of game time")) << seconds.output;
+}
+
+TEST_F(Jexhost, RunsTheSampleScriptsFromAnEncryptedBundle) {
+    MakePackage();
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "40", "--dt", "0.02"});
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* want : {"binding 100%", "[screen] main: the script host is running, 1.7.5",
                              "[screen] LuaGameManager: started on, _Singleton_", "[screen] main: 30 frames",
                              "[screen] LuaGameManager: quit"})
-        EXPECT_NE(r.output.find(want), std::string::npos) << want << "\n" << r.output;
-    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+        EXPECT_TRUE(r.Has(want)) << want << "\n" << r.output;
+    EXPECT_FALSE(r.Has("[error]")) << r.output;
+    EXPECT_FALSE(r.Has("did not start")) << r.output;
 }
 
-TEST(Jexhost, ABundleThatCannotBeOpenedIsReported) {
-    jextest::TempDir dir;
-    const std::string pkg = (dir.path() / "package").string();
-    jextest::WriteFile(dir.path() / "package/assets/android/lua.u3d", "not encrypted at all, not a bundle");
+TEST_F(Jexhost, ABundleThatCannotBeOpenedIsReported) {
+    jextest::WriteFile(PackagedBundle(), "not encrypted at all, not a bundle");
     jextest::WriteFile(
-        dir.path() / "package/resources/des.json",
+        DesJson(),
         R"({"KEY":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=","IV":"AAAAAAAAAAAAAAAAAAAAAA==","version":"x"})");
-    auto r = RunHost(" --package " + pkg + " --data " + dir.str() + "/data --frames 10 --dt 0.02");
-    EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.output.find("[error] The script bundle lua.u3d could not be opened"), std::string::npos)
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "10", "--dt", "0.02"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.Has("[error] The script bundle " + PackagedBundle().string() + " could not be opened"))
         << r.output;
+}
+
+// The last line says why; 1 for every way the game can fail to start.
+TEST_F(Jexhost, ExitsWith1WhenTheGameDidNotStart) {
+    const struct {
+        const char* name;
+        std::function<void(Jexhost&)> make;
+        std::function<std::string(const Jexhost&)> lastLine;  // what the last line holds
+    } cases[] = {
+        {"no script bundle", [](Jexhost& t) { fs::create_directories(t.pkg()); },
+         [](const Jexhost& t) {
+             return "The package has no script bundle " + t.PackagedBundle().string() + " (jexpack scripts";
+         }},
+        {"a bundle made with another key",
+         [](Jexhost& t) {
+             t.MakePackage();
+             Pack(JEX_SAMPLE_DIR "/scripts", t.dir.path() / "other.u3d", t.DesJson());
+         },
+         [](const Jexhost& t) {
+             return "The script bundle " + t.PackagedBundle().string() +
+                    " could not be opened: cannot decrypt";
+         }},
+        {"a stale copy in the data folder shadows the package's",
+         [](Jexhost& t) {
+             t.MakePackage();
+             Pack(JEX_SAMPLE_DIR "/scripts", t.DataBundle(), t.dir.path() / "other.des.json");
+         },
+         [](const Jexhost& t) {
+             return "The script bundle " + t.DataBundle().string() +
+                    " (the data folder's copy, read before the package's) could not be opened: cannot "
+                    "decrypt";
+         }},
+        {"no key data",
+         [](Jexhost& t) {
+             t.MakePackage();
+             fs::remove(t.DesJson());
+         },
+         [](const Jexhost& t) {
+             return "the packaged key data \"des\" is missing: no " + t.DesJson().string();
+         }},
+        {"broken key data",
+         [](Jexhost& t) {
+             t.MakePackage();
+             jextest::WriteFile(t.DesJson(), R"({"KEY": "AAAA", "IV": "AAAAAAAAAAAAAAAAAAAAAA=="})");
+         },
+         [](const Jexhost& t) {
+             return "the key data " + t.DesJson().string() + " is unusable: key data: KEY has 3";
+         }},
+        {"no main",
+         [](Jexhost& t) {
+             t.MakePackage(t.Scripts("src", {{"game/LuaGameManager.lua", "return {}"}}));
+         },
+         [](const Jexhost& t) {
+             return "The script bundle " + t.PackagedBundle().string() + " has no module \"main\"";
+         }},
+        {"main does not compile",
+         [](Jexhost& t) {
+             t.MakePackage(t.Scripts("src", {{"main.lua", "local x = = 1\n"}}));
+         },
+         [](const Jexhost&) { return "The module \"main\" failed: main.lua:1:"; }},
+        {"main raises deep in a helper",
+         [](Jexhost& t) {
+             t.MakePackage(
+                 t.Scripts("src", {{"main.lua", "require('game.boot').run()\n"},
+                                   {"game/boot.lua",
+                                    "local M = {}\n"
+                                    "local function check(v) if not v then error('no config') end end\n"
+                                    "function M.run() check(nil) end\n"
+                                    "return M\n"}}));
+         },
+         [](const Jexhost&) { return "The module \"main\" failed: game/boot.lua:2: no config"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path() / "package");
+        fs::remove_all(dir.path() / "data");
+        fs::remove_all(dir.path() / "src");
+        c.make(*this);
+        auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "40", "--dt", "0.001"});
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_TRUE(r.last.starts_with("jexhost: the game did not start. ")) << r.last;
+        EXPECT_NE(r.last.find(c.lastLine(*this)), std::string::npos) << r.last << "\n" << r.output;
+    }
+}
+
+TEST_F(Jexhost, ARunThatEndsBeforeMainWasDueExits0) {
+    fs::create_directories(pkg());
+    auto none = RunHost({"--package", pkg(), "--data", data(), "--frames", "0"});
+    EXPECT_EQ(none.code, 0) << none.output;
+    EXPECT_TRUE(none.last.starts_with("jexhost: ran 0 frames")) << none.output;
+
+    // A bundle that would fail: the first frame only begins the binding.
+    jextest::WriteFile(PackagedBundle(), "not a bundle");
+    auto early = RunHost({"--package", pkg(), "--data", data(), "--frames", "1"});
+    EXPECT_EQ(early.code, 0) << early.output;
+    EXPECT_TRUE(early.Has("binding 0%")) << early.output;
+    EXPECT_TRUE(early.last.starts_with("jexhost: ran 1 frames")) << early.output;
+}
+
+TEST_F(Jexhost, AnHourLongStepEndsAndASignalEndsItsWait) {
+    MakePackage();
+    // Each physics step of the hour would run; one frame catches up a few and drops the rest.
+    auto one = RunHost({"--package", pkg(), "--data", data(), "--dt", "3600", "--frames", "1"});
+    EXPECT_EQ(one.code, 0) << one.output;
+    EXPECT_TRUE(one.Has("ran 1 frames, 3600.000 s of game time")) << one.output;
+
+    // After the first frame the player waits an hour for the second; the signal ends that wait and the
+    // run the orderly way (quit handlers, summary).
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        auto r = RunHost({"--package", pkg(), "--data", data(), "--dt", "3600", "--frames", "3"},
+                         "binding 0%", sig);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(r.Has(std::string("ran 1 frames, 3600.000 s of game time in "))) << r.output;
+        EXPECT_TRUE(r.last.ends_with(sig == SIGTERM ? ", ended by SIGTERM" : ", ended by SIGINT")) << r.last;
+    }
 }
