@@ -35,8 +35,9 @@ class Jexpack : public jextest::EngineTest {
   protected:
     fs::path P(const std::string& rel) const { return root() / rel; }
 
+    // Runs in the temporary folder, so relative paths stay inside it.
     Result Run(const std::vector<std::string>& args) const {
-        std::string cmd = Quote(JEXPACK_PATH);
+        std::string cmd = "cd " + Quote(root().string()) + " && " + Quote(JEXPACK_PATH);
         for (auto& a : args) cmd += " " + Quote(a);
         cmd += " >" + Quote(P("stdout").string()) + " 2>" + Quote(P("stderr").string());
         int status = std::system(cmd.c_str());
@@ -75,6 +76,7 @@ TEST_F(Jexpack, ScriptBundleDecryptsWithItsKeyDataAndHoldsEveryModule) {
     auto r = Run({"scripts", "--src", P("src"), "--out", P("pkg/assets/lua.u3d"), "--des-out",
                   fs::path(package()) / "resources/des.json"});
     ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // no warning: the folder has its main.lua
     EXPECT_EQ(Mode(fs::path(package()) / "resources/des.json"), 0600u);
 
     // As the player reads them: the packaged "des" resource and the bundle's bytes.
@@ -253,4 +255,101 @@ TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
     auto cycle = Run({"bundle", "--out", P("out.u3d"), "--desc", P("art/desc.json")});
     EXPECT_EQ(cycle.code, 1);
     EXPECT_NE(cycle.err.find("dependency cycle a -> b -> a"), std::string::npos) << cycle.err;
+}
+
+TEST_F(Jexpack, OneFileGivenForTwoOutputsIsRefusedHoweverItIsSpelt) {
+    WriteScripts();
+    WriteFile(P("real/keep.txt"), "");
+    fs::create_symlink(P("real"), P("linkdir"));
+    WriteFile(P("a.json"), "old");
+    fs::create_hard_link(P("a.json"), P("hard.json"));
+    fs::create_symlink(P("a.json"), P("soft.json"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"out.u3d", "out.u3d"},
+        {"out.u3d", P("out.u3d")},                    // relative and absolute
+        {"./out.u3d", "real/../out.u3d"},             // "." and ".."
+        {"linkdir/out.u3d", P("real/out.u3d")},       // through a linked folder
+        {"linkdir/../real/out.u3d", "real/out.u3d"},  // ".." after a linked folder
+        {"a.json", "hard.json"},                      // two hard links of one file
+        {"soft.json", P("a.json")},                   // a link to the file
+    };
+    for (const auto& [out, des] : cases) {
+        for (bool swapped : {false, true}) {
+            const std::string& o = swapped ? des : out;
+            const std::string& d = swapped ? out : des;
+            auto r = Run({"scripts", "--src", "src", "--out", o, "--des-out", d});
+            EXPECT_EQ(r.code, 2) << o << " / " << d << ": " << r.err;
+            EXPECT_NE(r.err.find("--out " + o + " and --des-out " + d + " are one file"), std::string::npos)
+                << r.err;
+            EXPECT_FALSE(fs::exists(P("out.u3d")));
+            EXPECT_FALSE(fs::exists(P("real/out.u3d")));
+            EXPECT_EQ(ReadFile(P("a.json")), "old");
+            EXPECT_EQ(ReadFile(P("hard.json")), "old");
+        }
+    }
+    // Two files of one folder, spelt through the link, are two files.
+    auto r = Run({"scripts", "--src", "src", "--out", "linkdir/lua.u3d", "--des-out", "real/des.json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(Jexpack, HelpAndTheEqualsFormOfOptions) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"-h"},
+                                                 {"scripts", "--help"},
+                                                 {"bundle", "--out", "x.u3d", "-h"}}) {
+        auto r = Run(args);
+        EXPECT_EQ(r.code, 0) << args.back();
+        EXPECT_NE(r.out.find("usage: jexpack bundle"), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(P("x.u3d")));
+    }
+    ASSERT_EQ(Run({"keygen", "--out=k.json"}).code, 0);
+    EXPECT_EQ(Mode(P("k.json")), 0600u);
+    WriteScripts();
+    auto r = Run({"scripts", "--src=src", "--out=lua.u3d", "--des-out=des.json", "--key-file=k.json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto keys = jex::KeyVData::FromJson(nlohmann::json::parse(ReadFile(P("k.json"))));
+    EXPECT_NO_THROW(
+        AssetBundle::LoadFromMemory(jex::CryptographHelper::Decrypt(Bytes(P("lua.u3d")), keys.KEY, keys.IV)));
+    auto empty = Run({"keygen", "--out="});
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.err.find("--out needs a value"), std::string::npos) << empty.err;
+}
+
+TEST_F(Jexpack, ScriptsWithoutMainLuaAreWarnedAbout) {
+    WriteFile(P("src/game/LuaGameManager.lua"), "return {}\n");
+    WriteFile(P("src/game/main.lua"), "return {}\n");  // game_main, not main
+    auto r = Run({"scripts", "--src", P("src"), "--out", P("lua.u3d"), "--des-out", P("des.json")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(P("lua.u3d")));
+    EXPECT_NE(r.err.find("jexpack: warning: " + P("src").string() + " has no main.lua"), std::string::npos)
+        << r.err;
+}
+
+TEST_F(Jexpack, AFileWhereAFolderBelongsAndAFolderWhereAFileBelongsAreNamed) {
+    WriteFile(P("file.txt"), "a file");
+    WriteFile(P("folder/x.txt"), "x");
+    WriteScripts();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"scripts", "--src", "file.txt", "--out", "o.u3d", "--des-out", "d.json"},
+         "file.txt: is a file, not a folder"},
+        {{"bundle", "--out", "o.u3d", "--dir", "file.txt"}, "file.txt: is a file, not a folder"},
+        {{"bundle", "--out", "file.txt/o.u3d", "--dir", "folder"},
+         "file.txt/o.u3d: file.txt is a file, not a folder"},
+        {{"keygen", "--out", "file.txt/deeper/k.json"}, "file.txt is a file, not a folder"},
+        {{"bundle", "--out", "folder", "--dir", "folder"}, "folder: is a folder; give the file to write"},
+        {{"bundle", "--out", "o.u3d", "--desc", "folder"}, "folder: is a folder, not a file"},
+        {{"scripts", "--src", "src", "--out", "o.u3d", "--des-out", "d.json", "--key-file", "folder"},
+         "folder: is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        auto r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.message << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(P("o.u3d")));
+        EXPECT_FALSE(fs::exists(P("d.json")));
+        EXPECT_EQ(ReadFile(P("file.txt")), "a file");
+    }
 }

@@ -136,6 +136,10 @@ std::string KeysText(const jex::KeyVData& k) {
 }
 
 void Write(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0644) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw ToolError(path + ": is a folder; give the file to write");
+    if (std::string file = FileInTheWay(fs::path(path).parent_path().string()); !file.empty())
+        throw ToolError(path + ": " + file + " is a file, not a folder");
     try {
         fs::path parent = fs::path(path).parent_path();
         if (!parent.empty()) fs::create_directories(parent);
@@ -182,6 +186,10 @@ std::string RunScripts(const ScriptsOptions& o) {
             throw ToolError(o.src + "/" + f.path + ": " + e.what());
         }
     }
+    if (!byKey.count("main") && o.warn)
+        o.warn(o.src +
+               " has no main.lua: the player runs the module \"main\" at start, so a bundle "
+               "without it starts no game");
     jex::KeyVData keys = o.keyFile ? ReadKeys(*o.keyFile) : FreshKeys();
     auto plain = w.Finish();
     auto sealed = jex::CryptographHelper::Encrypt(plain, keys.KEY, keys.IV);

@@ -1,5 +1,6 @@
 #pragma once
 // The work behind each jexpack command. Each throws on failure with a message fit for the user.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ struct ScriptsOptions {
     std::string out;
     std::string desOut;
     std::optional<std::string> keyFile;
+    std::function<void(const std::string&)> warn;  // what the bundle may lack; may be empty
 };
 
 // Each returns the line to print when it succeeds.

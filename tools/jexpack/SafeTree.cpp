@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/engine/AssetBundle.h"
 
@@ -58,6 +59,7 @@ class Fd {
 std::vector<std::uint8_t> ReadFd(int fd, const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) FailErrno(path, "cannot stat", errno);
+    if (S_ISDIR(st.st_mode)) Fail(path, "is a folder, not a file");
     if (!S_ISREG(st.st_mode)) Fail(path, "not a regular file");
     std::vector<std::uint8_t> out(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
@@ -81,7 +83,12 @@ int OpenDirNoFollow(int at, const char* name, const std::string& shown) {
         int err = errno;
         // A link to a folder reports ENOTDIR under O_NOFOLLOW on some kernels; tell it apart.
         struct stat st {};
-        if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) err = ELOOP;
+        if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode))
+                err = ELOOP;
+            else if (!S_ISDIR(st.st_mode))
+                Fail(shown, "is a file, not a folder");
+        }
         FailErrno(shown, "cannot open folder", err);
     }
     return fd;
@@ -166,6 +173,34 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     if (fd < 0) FailErrno(path, "cannot open", errno);
     Fd f(fd);
     return ReadFd(f.get(), path);
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+// The path with every symbolic link in its existing part resolved.
+fs::path Resolved(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? fs::absolute(path).lexically_normal() : p;
+}
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (Resolved(a) == Resolved(b)) return true;
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string FileInTheWay(const std::string& folder) {
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p, ec)) return fs::is_directory(p, ec) ? std::string() : p.string();
+        if (p == p.parent_path()) break;
+    }
+    return {};
 }
 
 }  // namespace jexpack

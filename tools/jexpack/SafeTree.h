@@ -32,4 +32,11 @@ std::vector<std::uint8_t> ReadBelow(const std::string& dir, const std::string& r
 // A file named on the command line.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
+// Whether two paths name one file however they are spelt: relative or absolute, with "." or "..",
+// through a symbolic link to a folder or to the file, or (for files that exist) as two hard links.
+bool SameFile(const std::string& a, const std::string& b);
+
+// The part of a folder path that exists but is no folder ("a/b.txt" of "a/b.txt/c"), or empty.
+std::string FileInTheWay(const std::string& folder);
+
 }  // namespace jexpack

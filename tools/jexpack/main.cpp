@@ -1,6 +1,5 @@
 // jexpack: builds asset bundles, the encrypted script bundle and its key data.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <optional>
@@ -9,29 +8,55 @@
 #include <vector>
 
 #include "tools/jexpack/Commands.h"
+#include "tools/jexpack/SafeTree.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: jexpack bundle --out FILE.u3d (--desc DESC.json | --dir DIR [--name NAME])\n"
     "       jexpack scripts --src DIR --out lua.u3d --des-out DES.json [--key-file KEY.json]\n"
-    "       jexpack keygen --out KEY.json\n";
+    "       jexpack keygen --out KEY.json\n"
+    "Options take their value as --name value or --name=value.\n";
 
 struct UsageError {
     std::string why;
 };
+struct HelpAsked {};
 
-// "--option value" pairs; every option is allowed once and must be one the command knows.
+// "--option value" or "--option=value" pairs; every option is allowed once and must be one the
+// command knows.
 std::map<std::string, std::string> Options(int argc, char** argv, const std::set<std::string>& known) {
     std::map<std::string, std::string> out;
-    for (int i = 2; i < argc; i += 2) {
+    for (int i = 2; i < argc; ++i) {
         std::string opt = argv[i];
+        std::optional<std::string> value;
+        if (std::size_t eq = opt.find('='); opt.starts_with("--") && eq != std::string::npos) {
+            value = opt.substr(eq + 1);
+            opt.resize(eq);
+        }
+        if ((opt == "--help" || opt == "-h") && !value) throw HelpAsked{};
         if (!known.count(opt)) throw UsageError{"unknown option " + opt};
-        if (i + 1 >= argc) throw UsageError{opt + " needs a value"};
-        if (!out.emplace(opt, argv[i + 1]).second) throw UsageError{opt + " given twice"};
-        if (out[opt].empty()) throw UsageError{opt + " needs a value"};
+        if (!value) {
+            if (i + 1 >= argc) throw UsageError{opt + " needs a value"};
+            value = argv[++i];
+        }
+        if (value->empty()) throw UsageError{opt + " needs a value"};
+        if (!out.emplace(opt, *value).second) throw UsageError{opt + " given twice"};
     }
     return out;
+}
+
+// One file given for two outputs would be written twice, the second write over the first.
+void RefuseSharedOutputs(const std::map<std::string, std::string>& o,
+                         const std::vector<std::string>& outputs) {
+    std::vector<std::pair<std::string, std::string>> given;
+    for (const auto& opt : outputs)
+        if (auto it = o.find(opt); it != o.end()) given.emplace_back(opt, it->second);
+    for (std::size_t i = 0; i < given.size(); ++i)
+        for (std::size_t j = i + 1; j < given.size(); ++j)
+            if (jexpack::SameFile(given[i].second, given[j].second))
+                throw UsageError{given[i].first + " " + given[i].second + " and " + given[j].first + " " +
+                                 given[j].second + " are one file; give each output its own"};
 }
 
 std::string Required(const std::map<std::string, std::string>& o, const std::string& opt) {
@@ -49,6 +74,7 @@ std::optional<std::string> Optional(const std::map<std::string, std::string>& o,
 std::string Run(int argc, char** argv) {
     if (argc < 2) throw UsageError{"no command"};
     std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h") throw HelpAsked{};
     if (cmd == "bundle") {
         auto o = Options(argc, argv, {"--out", "--desc", "--dir", "--name"});
         jexpack::BundleOptions b{Required(o, "--out"), Optional(o, "--desc"), Optional(o, "--dir"),
@@ -59,8 +85,10 @@ std::string Run(int argc, char** argv) {
     }
     if (cmd == "scripts") {
         auto o = Options(argc, argv, {"--src", "--out", "--des-out", "--key-file"});
+        RefuseSharedOutputs(o, {"--out", "--des-out"});
+        auto warn = [](const std::string& w) { std::fprintf(stderr, "jexpack: warning: %s\n", w.c_str()); };
         return jexpack::RunScripts({Required(o, "--src"), Required(o, "--out"), Required(o, "--des-out"),
-                                    Optional(o, "--key-file")});
+                                    Optional(o, "--key-file"), warn});
     }
     if (cmd == "keygen") {
         auto o = Options(argc, argv, {"--out"});
@@ -72,13 +100,12 @@ std::string Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     try {
         std::string done = Run(argc, argv);
         std::printf("jexpack: %s\n", done.c_str());
+        return 0;
+    } catch (const HelpAsked&) {
+        std::fputs(kUsage, stdout);
         return 0;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "jexpack: %s\n%s", e.why.c_str(), kUsage);
