@@ -484,8 +484,9 @@ void Engine::Step(double dt) {
     for (auto* c : Snapshot(Snapshot::Which::Unstarted))
         if (c->alive() && c->isLive() && !c->started()) EngineAccess::StartHandler(c);
 
-    // Physics: fixed steps of scaled time, as many as have accrued.
-    while (st.scale > 0 && (st.physicsSteps + 1) * Time::fixedDeltaTime <= st.time + 1e-9) {
+    // Physics: fixed steps of scaled time, as many as have accrued up to the cap; the rest is dropped.
+    auto due = [&] { return st.scale > 0 && (st.physicsSteps + 1) * Time::fixedDeltaTime <= st.time + 1e-9; };
+    for (int n = 0; n < Time::maxPhysicsSteps && due(); ++n) {
         ++st.physicsSteps;
         st.inPhysics = true;
         Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnPhysicsStep, "physics handler");
@@ -496,7 +497,8 @@ void Engine::Step(double dt) {
         for (auto& r : waiting)
             if (!r->done && !r->running && r->wait.kind == Wait::Kind::PhysicsStep) RunRoutineStep(r);
     }
-    if (st.scale <= 0) st.physicsSteps = static_cast<std::int64_t>((st.time + 1e-9) / Time::fixedDeltaTime);
+    if (st.scale <= 0 || due())
+        st.physicsSteps = static_cast<std::int64_t>((st.time + 1e-9) / Time::fixedDeltaTime);
 
     Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnFrame, "frame handler");
 

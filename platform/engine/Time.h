@@ -16,6 +16,10 @@ class Time {
     static void SetTimeScale(double s);
     static std::int64_t frameCount();
     static constexpr double fixedDeltaTime = 0.02;
+    // The most physics steps one frame catches up (0.32 s of scaled time); the rest is dropped. A
+    // frame that took longer is a stall, not play, and catching all of it up would make the next
+    // frame longer still.
+    static constexpr int maxPhysicsSteps = 16;
 };
 
 }  // namespace engine

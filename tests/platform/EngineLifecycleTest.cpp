@@ -1,6 +1,7 @@
 // The engine's life-cycle rules: handler order, activation, destruction, scenes, Ref, routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -530,4 +531,25 @@ TEST_F(Lifecycle, AFailingHandlerIsLoggedAndTheFrameGoesOn) {
     Step(1, 0.001);
     EXPECT_EQ(Take(), (Events{"a.frame", "b.frame", "a.late", "b.late"}));
     EXPECT_TRUE(Logged(LogType::Error, "frame handler of Test.Recorder failed: frame broke"));
+}
+
+TEST_F(Lifecycle, ALongFrameCatchesUpAtMostTheCapOfPhysicsStepsAndDropsTheRest) {
+    SceneObject::Create("a")->AddComponent<Recorder>();
+    Step(1, 0.001);
+    auto physicsSteps = [] {
+        auto e = Take();
+        return std::count(e.begin(), e.end(), "a.physics");
+    };
+    physicsSteps();
+    Engine::Step(0.02 * (Time::maxPhysicsSteps - 1));  // below the cap nothing is dropped
+    Engine::Step(0.02);
+    EXPECT_EQ(physicsSteps(), Time::maxPhysicsSteps);
+    // An hour owes 180,000 steps; 1e12 s more than any run could work off.
+    for (double dt : {3600.0, 1e12}) {
+        SCOPED_TRACE(dt);
+        Engine::Step(dt);
+        ASSERT_EQ(physicsSteps(), Time::maxPhysicsSteps);  // without the cap, 1e12 s would never end
+        Engine::Step(0.02);                                // the surplus is gone: this frame owes one step
+        EXPECT_EQ(physicsSteps(), 1);
+    }
 }
