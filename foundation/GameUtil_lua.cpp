@@ -7,13 +7,16 @@
 namespace jex {
 
 namespace {
-const engine::ComponentType* ComponentTypeOf(const jexlua::TypeArg& t) {
-    return GameUtil::GetType(t.name);
+// Where a type or a name may be nil, nil names no type (GetType(nil) is nil), and the operations
+// answer for it as for a type that does not exist.
+const engine::ComponentType* ComponentTypeOf(const std::optional<jexlua::TypeArg>& t) {
+    return t ? GameUtil::GetType(t->name) : nullptr;
 }
 
-// The type table scripts know for a component type, or nil.
-std::optional<jexlua::TypeArg> GetType(lua_State* L, const std::string& className) {
-    const engine::ComponentType* t = GameUtil::GetType(className);
+// The type table scripts know for a component type, or nil (for nil and "" too).
+std::optional<jexlua::TypeArg> GetType(lua_State* L, const std::optional<std::string>& className) {
+    if (!className) return std::nullopt;
+    const engine::ComponentType* t = GameUtil::GetType(*className);
     if (!t) return std::nullopt;
     return jexlua::TypeArgOf(L, t->name());
 }
@@ -21,18 +24,19 @@ std::optional<jexlua::TypeArg> GetType(lua_State* L, const std::string& classNam
 engine::Component* GetComponentByName(const engine::SceneObject* o, const std::string& n) {
     return GameUtil::GetComponent(o, n);
 }
-engine::Component* GetComponentByType(const engine::SceneObject* o, jexlua::TypeArg t) {
+engine::Component* GetComponentByType(const engine::SceneObject* o, const std::optional<jexlua::TypeArg>& t) {
     return GameUtil::GetComponent(o, ComponentTypeOf(t));
 }
-engine::Component* AddComponentByType(engine::SceneObject* o, jexlua::TypeArg t) {
+engine::Component* AddComponentByType(engine::SceneObject* o, const std::optional<jexlua::TypeArg>& t) {
     if (!o) return nullptr;
-    return GameUtil::AddComponent(o, t.name);  // an unknown name is an error that reaches the script
+    // An unknown name, or none, is an error that reaches the script.
+    return t ? GameUtil::AddComponent(o, t->name) : GameUtil::AddComponent(o, ComponentTypeOf(t));
 }
-engine::Component* FindInParents(const engine::SceneObject* go, jexlua::TypeArg t) {
+engine::Component* FindInParents(const engine::SceneObject* go, const std::optional<jexlua::TypeArg>& t) {
     return GameUtil::FindInParents(go, ComponentTypeOf(t));
 }
-void RemoveByName(engine::SceneObject* o, const std::string& n) {
-    GameUtil::RemoveComponent(o, n);
+void RemoveByName(engine::SceneObject* o, const std::optional<std::string>& n) {
+    if (n) GameUtil::RemoveComponent(o, *n);
 }
 void RemoveComp(engine::Component* c) {
     GameUtil::RemoveComponent(c);

@@ -1,3 +1,4 @@
+#include <optional>
 #include <tuple>
 
 #include "foundation/FoundationBindings.h"
@@ -12,6 +13,12 @@ std::tuple<std::string, bool> BundleFilePathEx(const std::string& p) {
     bool streaming = false;
     std::string path = PathUtil::GetAssetBundleFilePathEx(p, streaming);
     return {path, streaming};
+}
+
+// A nil URL gives "", as an empty one does.
+template <std::string (*F)(const std::string&)>
+std::string OfURL(const std::optional<std::string>& url) {
+    return url ? F(*url) : std::string();
 }
 }  // namespace
 
@@ -28,8 +35,8 @@ void RegisterPathUtil(lua_State* L) {
         .Static<&BundleFilePathEx>("GetAssetBundleFilePathEx")
         .Static<&PathUtil::GetStreamingAssetsPath>("GetStreamingAssetsPath")
         .Static<&PathUtil::AddVersion2FileName>("AddVersion2FileName")
-        .Static<&PathUtil::GetKeyURLFileName>("GetKeyURLFileName")
-        .Static<&PathUtil::GetURLFileSuffix>("GetURLFileSuffix");
+        .Static<&OfURL<&PathUtil::GetKeyURLFileName>>("GetKeyURLFileName")
+        .Static<&OfURL<&PathUtil::GetURLFileSuffix>>("GetURLFileSuffix");
 }
 
 }  // namespace jex

@@ -32,14 +32,16 @@ void JexGameManager::OnDestroy() {
 }
 
 void JexLuaCoroutine::ExecuteWhen(jexlua::LuaRef instruction, jexlua::LuaRef func, jexlua::LuaRef param) {
-    engine::Wait wait = jexlua::WaitFromLua(instruction);
+    constexpr const char* kName = "JexLuaCoroutine.ExecuteWhen";
+    engine::Wait wait = jexlua::WaitFromLua(instruction, kName, "instruction");
+    // param is any value: it is passed as the one argument, not spread like args.
+    CheckLaterCall(kName, func, nullptr);
     auto routine = [](JexLuaCoroutine* self, engine::Wait w, jexlua::LuaRef f,
                       jexlua::LuaRef p) -> engine::Routine {
         co_await std::move(w);
-        if (!f.isFunction()) co_return;
         auto r = f.TryCall(p);
         if (!r.ok() && r.status != jexlua::CallResult::Status::Closed)
-            engine::Log::Warning(ScriptBehaviourBase::FormatException(r.error), self->sceneObject());
+            engine::Log::Warning(ScriptBehaviourBase::FailureText(r.error), self->sceneObject());
     };
     StartRoutine(routine(this, std::move(wait), std::move(func), std::move(param)),
                  "JexLuaCoroutine.ExecuteWhen");

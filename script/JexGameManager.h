@@ -26,6 +26,8 @@ class JexGameManager : public ScriptBehaviourBase {
 class JexLuaCoroutine : public engine::Component {
     JEX_COMPONENT(JexLuaCoroutine)
   public:
+    // Calls func(param) once instruction is over (null: the next frame). A func that is no function
+    // or an instruction that is no wait throws jexlua::BadArgument; param may be any value.
     void ExecuteWhen(jexlua::LuaRef instruction, jexlua::LuaRef func, jexlua::LuaRef param);
 };
 

@@ -4,6 +4,7 @@
 
 #include "foundation/PathUtil.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
@@ -24,6 +25,9 @@ struct LuaHost {
     // Outlives the manager: a restart destroys the manager, and the state closes only when the next
     // one starts (then every native reference into it reads as null).
     std::unique_ptr<jexlua::LuaServer> server;
+    // Earlier states that were running a call when the next one started (a script of the old game
+    // calling Init): each closes in the first frame that finds it idle.
+    std::vector<std::unique_ptr<jexlua::LuaServer>> closing;
 };
 LuaHost& Host() {
     static LuaHost h;
@@ -31,8 +35,31 @@ LuaHost& Host() {
 }
 const bool g_reset = engine::RegisterStaticReset([] {
     Host().server.reset();
+    Host().closing.clear();
     Host().cache.clear();
 });
+
+void CloseIdleStates() {
+    auto& closing = Host().closing;
+    std::vector<std::unique_ptr<jexlua::LuaServer>> idle;
+    for (auto& s : closing)
+        if (!s->busy()) idle.push_back(std::move(s));
+    std::erase(closing, nullptr);
+    idle.clear();  // closes them
+    if (!closing.empty()) engine::Engine::Post(&CloseIdleStates);
+}
+
+// Closes a state that is no longer the current one, at once when no call into it is under way,
+// else once none is: closing it under a running call would free the stack that call returns to.
+void Retire(std::unique_ptr<jexlua::LuaServer> server) {
+    if (!server) return;
+    if (!server->busy()) {
+        server.reset();
+        return;
+    }
+    Host().closing.push_back(std::move(server));
+    engine::Engine::Post(&CloseIdleStates);
+}
 
 constexpr const char* kBundleName = "lua.u3d";
 
@@ -79,7 +106,7 @@ void JexLuaManager::StartState() {
     jexlua::SetModuleLoader(&JexLuaManager::Loader);
     auto& host = Host();
     host.cache.clear();
-    host.server.reset();  // the previous game's state closes here
+    Retire(std::move(host.server));  // the previous game's state closes here, or once it is idle
     host.server = std::make_unique<jexlua::LuaServer>();
     state_ = LoadState::Binding;
     failure_.clear();
@@ -182,8 +209,21 @@ jexlua::LuaRef JexLuaManager::GetLuaFunction(const std::string& fn) {
     return f.isFunction() ? f : jexlua::LuaRef();
 }
 
+void JexLuaManager::setUpdateFn(jexlua::LuaRef fn) {
+    if (jexlua::IsNull(fn)) {  // a destroyed object counts as nil
+        m_updateFn = nullptr;
+        return;
+    }
+    if (!fn.isFunction())
+        throw std::invalid_argument("JexLuaManager.updateFn takes a function or nil, got " + fn.TypeName());
+    m_updateFn = std::move(fn);
+}
+
 void JexLuaManager::OnFrame() {
-    if (!m_updateFn.isNull()) m_updateFn.Call();
+    if (m_updateFn.isNull()) return;
+    jexlua::CallResult r = m_updateFn.TryCall();
+    if (r.status == jexlua::CallResult::Status::Failed)
+        engine::Log::Error("JexLuaManager.updateFn failed: " + r.error.Describe(), sceneObject());
 }
 
 void JexLuaManager::OnDestroy() {

@@ -48,8 +48,10 @@ class JexLuaManager : public engine::Component {
     // The function at a dotted global path, or null; throws std::logic_error before the state exists.
     jexlua::LuaRef GetLuaFunction(const std::string& fn);
 
+    // The per-frame hook: a function, or null for none. Anything else throws std::invalid_argument
+    // naming the hook, so a script's mistake fails at the assignment and not every frame after.
     const jexlua::LuaRef& updateFn() const { return m_updateFn; }
-    void setUpdateFn(jexlua::LuaRef fn) { m_updateFn = std::move(fn); }
+    void setUpdateFn(jexlua::LuaRef fn);
 
     // The module loader: the cached bytes under fn's module key, or null.
     static const std::vector<std::uint8_t>* Loader(const std::string& fn);

@@ -32,10 +32,16 @@ std::string ScriptBehaviourBase::FormatException(const std::string& message, con
     return fmt::format("{0}\nLua (at {2})", message, "", at);
 }
 
+std::string ScriptBehaviourBase::FailureText(const jexlua::LuaError& e) {
+    std::string text = FormatException(e);
+    if (!e.traceback.empty()) text += "\n" + e.traceback;
+    return text;
+}
+
 LuaRef ScriptBehaviourBase::Report(const jexlua::CallResult& r) {
     if (r.ok()) return r.value;
     if (r.status != jexlua::CallResult::Status::Closed)
-        engine::Log::Warning(FormatException(r.error), sceneObject());
+        engine::Log::Warning(FailureText(r.error), sceneObject());
     return nullptr;
 }
 
@@ -55,10 +61,15 @@ void ScriptBehaviourBase::CallEvent(ScriptBehaviourMethod m) {
     if (auto failure = jexlua::CallRegistryFunction(server->state(), fn, m_tableRef)) Report(*failure);
 }
 
-LuaRef ScriptBehaviourBase::CallMethodList(const std::string& methodName, const std::vector<LuaRef>& args) {
+LuaRef ScriptBehaviourBase::FindFunction(std::string_view name) const {
     if (m_table.isNull()) return nullptr;
-    LuaRef fn = m_table.RawGet(methodName);
-    if (!fn.isFunction()) return nullptr;
+    LuaRef fn = m_table.TryGet(name);
+    return fn.isFunction() ? fn : LuaRef();
+}
+
+LuaRef ScriptBehaviourBase::CallMethodList(const std::string& methodName, const std::vector<LuaRef>& args) {
+    LuaRef fn = FindFunction(methodName);
+    if (fn.isNull()) return nullptr;
     std::vector<LuaRef> all;
     all.reserve(args.size() + 1);
     all.push_back(m_table);
@@ -82,7 +93,7 @@ void ScriptBehaviourBase::Load(const std::string& fn) {
     }
     jexlua::CallResult r = lua->TryDoFile(fn);
     if (r.status == jexlua::CallResult::Status::Failed) {
-        engine::Log::Error(FormatException(r.error), sceneObject());
+        engine::Log::Error(FailureText(r.error), sceneObject());
         return;
     }
     if (r.ok() && r.value.isTable()) Attach(r.value);
@@ -96,8 +107,7 @@ void ScriptBehaviourBase::Attach(LuaRef table) {
     m_table.RawSet("sceneObject", sceneObject());
     const auto& names = ScriptMethodNames();
     for (std::size_t v = 0; v < names.size(); ++v) {
-        LuaRef f = m_table.RawGet(names[v]);
-        m_mapScriptMethod[v] = f.isFunction() ? std::move(f) : LuaRef();
+        m_mapScriptMethod[v] = FindFunction(names[v]);
     }
     for (M m : kFrameEvents)
         m_frameRefs[static_cast<std::size_t>(FrameSlot(m))] =
@@ -114,19 +124,28 @@ void ScriptBehaviourBase::Attach(LuaRef table) {
     }
 }
 
+void CheckLaterCall(const char* function, const LuaRef& func, const LuaRef& args) {
+    if (!func.isFunction()) throw jexlua::BadArgument(function, "func", "function", func.TypeName());
+    if (!jexlua::IsNull(args) && !args.isTable())
+        throw jexlua::BadArgument(function, "args", "table or nil", args.TypeName());
+}
+
 void ScriptBehaviourBase::LuaInvoke(double delayTime, LuaRef func, LuaRef args) {
+    CheckLaterCall("ScriptBehaviourBase.LuaInvoke", func, args);
     auto routine = [](ScriptBehaviourBase* self, double delay, LuaRef f, LuaRef a) -> engine::Routine {
         co_await engine::WaitForSeconds(delay);
-        if (f.isFunction()) self->Report(f.TryCallList(ElementsOf(a)));
+        self->Report(f.TryCallList(ElementsOf(a)));
     };
     StartRoutine(routine(this, delayTime, std::move(func), std::move(args)), "LuaInvoke");
 }
 
 void ScriptBehaviourBase::RunCoroutine(LuaRef ins, LuaRef func, LuaRef args) {
-    engine::Wait wait = jexlua::WaitFromLua(ins);
+    constexpr const char* kName = "ScriptBehaviourBase.RunCoroutine";
+    engine::Wait wait = jexlua::WaitFromLua(ins, kName, "ins");
+    CheckLaterCall(kName, func, args);
     auto routine = [](ScriptBehaviourBase* self, engine::Wait w, LuaRef f, LuaRef a) -> engine::Routine {
         co_await std::move(w);
-        if (f.isFunction()) self->Report(f.TryCallList(ElementsOf(a)));
+        self->Report(f.TryCallList(ElementsOf(a)));
     };
     std::erase_if(coroutines_, [](const Pending& p) { return !p.routine || p.routine->done; });
     auto h = StartRoutine(routine(this, std::move(wait), func, args), "RunCoroutine");

@@ -22,9 +22,11 @@ class ScriptBehaviourBase : public engine::Component {
     // Loads fn as this component's script, unless it already is and forceDoFile is false.
     jexlua::LuaRef DoFile(const std::string& fn, bool forceDoFile = false);
 
-    // Calls func with the elements of args after delayTime seconds of game time.
+    // Calls func with the elements of args after delayTime seconds of game time. A func that is no
+    // function, or args that are neither a table nor null, throw jexlua::BadArgument at once.
     void LuaInvoke(double delayTime, jexlua::LuaRef func, jexlua::LuaRef args);
     // Calls func with the elements of args once the wait instruction ins is over (nil: one frame).
+    // Checks its arguments as LuaInvoke does; ins must be a wait instruction or null.
     void RunCoroutine(jexlua::LuaRef ins, jexlua::LuaRef func, jexlua::LuaRef args);
     // Stops the RunCoroutine routine started with these same three objects.
     void CancelCoroutine(const jexlua::LuaRef& ins, const jexlua::LuaRef& func, const jexlua::LuaRef& args);
@@ -34,6 +36,9 @@ class ScriptBehaviourBase : public engine::Component {
     static std::string FormatException(const jexlua::LuaError& e) {
         return FormatException(e.message, e.source);
     }
+    // How a failed script call is logged: FormatException's text, then the Lua traceback on the
+    // following lines, so that the whole stack shows and not only the innermost line.
+    static std::string FailureText(const jexlua::LuaError& e);
 
     // The cached event function, called with the table first; null when there is none.
     template <class... A>
@@ -44,12 +49,12 @@ class ScriptBehaviourBase : public engine::Component {
         if (fn.isNull() || m_table.isNull()) return nullptr;
         return Report(fn.TryCall(m_table, std::forward<A>(args)...));
     }
-    // The table's function of that name, looked up now, called with the table first.
+    // The table's function of that name, looked up now as the script sees it (through __index),
+    // called with the table first.
     template <class... A>
     jexlua::LuaRef CallMethod(const std::string& methodName, A&&... args) {
-        if (m_table.isNull()) return nullptr;
-        jexlua::LuaRef fn = m_table.RawGet(methodName);
-        if (!fn.isFunction()) return nullptr;
+        jexlua::LuaRef fn = FindFunction(methodName);
+        if (fn.isNull()) return nullptr;
         return Report(fn.TryCall(m_table, std::forward<A>(args)...));
     }
     jexlua::LuaRef CallMethodList(const std::string& methodName, const std::vector<jexlua::LuaRef>& args);
@@ -80,7 +85,11 @@ class ScriptBehaviourBase : public engine::Component {
     std::string m_LuaClassName;
 
   protected:
-    // Logs a failed script call as a warning in the FormatException form; the first result or null.
+    // m_table[name] when it is a function, else null. Looked up as the script would (t[name], so a
+    // class-style table's methods are found through its metatable); a lookup that raises counts as
+    // no function.
+    jexlua::LuaRef FindFunction(std::string_view name) const;
+    // Logs a failed script call as a warning (FailureText); the first result or null.
     jexlua::LuaRef Report(const jexlua::CallResult& r);
     // CallMethod(m) for the per-frame events, whose result nobody reads: the call is made straight
     // on the stack and a result object is built only for a failure (reported the same way).
@@ -120,5 +129,8 @@ class ScriptCameraBehaviour : public ScriptBehaviourBase {
 
 // The elements 1..n of a sequence table (none for nil).
 std::vector<jexlua::LuaRef> ElementsOf(const jexlua::LuaRef& args);
+// What a call made later needs, checked when it is asked for: func a function, args a table or
+// null (a destroyed object counts as null). Throws jexlua::BadArgument naming `function`.
+void CheckLaterCall(const char* function, const jexlua::LuaRef& func, const jexlua::LuaRef& args);
 
 }  // namespace jex

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "platform/lua/Binding.h"
 #include "script/ScriptBehaviourBase.h"
 #include "script/ScriptBindings.h"
@@ -16,8 +18,9 @@ LuaRef DoFile2(ScriptBehaviourBase& s, const std::string& fn, bool force) {
 std::string FormatException1(const std::string& message) {
     return ScriptBehaviourBase::FormatException(message, "");
 }
-std::string FormatException2(const std::string& message, const std::string& source) {
-    return ScriptBehaviourBase::FormatException(message, source);
+// A nil source is "<no source>", as an empty one is.
+std::string FormatException2(const std::string& message, const std::optional<std::string>& source) {
+    return ScriptBehaviourBase::FormatException(message, source.value_or(""));
 }
 }  // namespace
 

@@ -11,8 +11,9 @@ namespace jexlua {
 RegistrationList EngineBindList();
 RegistrationList EngineUIBindList();
 
-// The wait a script gave: nil waits one frame; an Engine.Wait value, an asynchronous operation or a
-// routine handle wait for what they stand for. Anything else throws std::invalid_argument.
-engine::Wait WaitFromLua(const LuaRef& ins);
+// The wait a script gave as the parameter `argument` of `function`: nil (or a destroyed object,
+// which counts as nil) waits one frame; an Engine.Wait value, an asynchronous operation or a routine
+// handle wait for what they stand for. Anything else throws BadArgument naming both.
+engine::Wait WaitFromLua(const LuaRef& ins, std::string_view function, std::string_view argument);
 
 }  // namespace jexlua

@@ -53,10 +53,7 @@ SceneObject* InstantiateUnder(const SceneObject& o, Transform* parent) {
     return SceneObject::Instantiate(o, parent);
 }
 
-// A component goes by its object's name.
-std::string CompName(const Component& c) {
-    return c.sceneObject() ? c.sceneObject()->name() : std::string();
-}
+// A component goes by its object's name (ObjectName): writing it renames the object.
 void SetCompName(Component& c, std::string n) {
     if (c.sceneObject()) c.sceneObject()->setName(std::move(n));
 }
@@ -86,7 +83,7 @@ void RegisterEngineObjects(lua_State* L) {
         .Static<&Find>("Find")
         .StaticOverloads<&InstantiateObject, &InstantiateUnder>("Instantiate");
     Class<Component, Object>(L, "Engine.Component")
-        .Property<&CompName, &SetCompName>("name")
+        .Property<&ObjectName, &SetCompName>("name")
         .Property<&Component::sceneObject>("sceneObject")
         .Property<&Component::transform>("transform")
         .Property<&Component::enabled, &Component::setEnabled>("enabled");

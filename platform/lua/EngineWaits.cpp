@@ -1,5 +1,3 @@
-#include <stdexcept>
-
 #include "platform/engine/AsyncOperation.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/EngineBindings.h"
@@ -41,8 +39,8 @@ void RegisterEngineWaits(lua_State* L) {
     Class<RoutineState>(L, "Engine.Routine").Property<&RoutineDone>("done");
 }
 
-engine::Wait WaitFromLua(const LuaRef& ins) {
-    if (ins.isNull()) return engine::NextFrame();
+engine::Wait WaitFromLua(const LuaRef& ins, std::string_view function, std::string_view argument) {
+    if (IsNull(ins)) return engine::NextFrame();
     lua_State* L = ins.state();
     ins.Push(L);
     engine::Wait w;
@@ -56,7 +54,7 @@ engine::Wait WaitFromLua(const LuaRef& ins) {
     else
         found = false;
     lua_pop(L, 1);
-    if (!found) throw std::invalid_argument("a wait instruction was expected");
+    if (!found) throw BadArgument(function, argument, "wait instruction or nil", ins.TypeName());
     return w;
 }
 

@@ -298,9 +298,13 @@ void BeginClass(lua_State* L, TypeInfo& info, std::string_view name, const TypeI
     lua_rawsetp(L, LUA_REGISTRYINDEX, &info.tableKey);
 }
 
-void SetFunction(lua_State* L, int table, const char* name, lua_CFunction f) {
+void SetFunction(lua_State* L, int table, const char* name, lua_CFunction f, const TypeInfo& owner) {
     lua_pushstring(L, name);
-    lua_pushcfunction(L, f);
+    if (std::string_view(name) == "New")
+        lua_pushstring(L, owner.name.c_str());
+    else
+        lua_pushfstring(L, "%s.%s", owner.name.c_str(), name);
+    lua_pushcclosure(L, f, 1);
     lua_rawset(L, table);
 }
 

@@ -48,7 +48,9 @@ enum Slot { kMeta = 1, kMethods, kGetters, kSetters, kTypeTable, kStaticGetters,
 
 void BeginClass(lua_State* L, TypeInfo& info, std::string_view name, const TypeInfo* base,
                 void* (*toBase)(void*), bool engineObject, const std::type_info* dynamicType);
-void SetFunction(lua_State* L, int table, const char* name, lua_CFunction f);
+// Sets table[name] = f, a closure whose one upvalue is the member's full name ("Engine.Vector3.Dot";
+// the constructor "New" goes by the type's name), so that its errors name it however it is called.
+void SetFunction(lua_State* L, int table, const char* name, lua_CFunction f, const TypeInfo& owner);
 void SetIndexer(lua_State* L, int table, lua_CFunction f);
 // Pushes the table at a dotted path, made as needed.
 void PushNamespace(lua_State* L, std::string_view path);
@@ -226,7 +228,7 @@ class Class {
         return &detail::MakeShared<T, A...>;
     }
     Class& Set(int slot, const char* name, lua_CFunction f) {
-        detail::SetFunction(L_, base_ + slot, name, f);
+        detail::SetFunction(L_, base_ + slot, name, f, TypeOf<T>());
         return *this;
     }
 

@@ -8,6 +8,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/lua/LuaFunction.h"
 #include "platform/lua/LuaInternal.h"
 #include "platform/lua/StackCheck.h"
@@ -40,6 +42,12 @@ const char* TypeName(const TypeInfo* t) {
     return t && !t->name.empty() ? t->name.c_str() : "unregistered type";
 }
 
+const std::string& ObjectName(const engine::Object& o) {
+    if (auto* c = dynamic_cast<const engine::Component*>(&o))
+        if (const engine::SceneObject* owner = c->sceneObject()) return owner->name();
+    return o.name();
+}
+
 std::string Expected(lua_State* L, int idx, std::string_view what) {
     std::string got;
     if (detail::Box* b = detail::ToBox(L, idx))
@@ -52,6 +60,11 @@ std::string Expected(lua_State* L, int idx, std::string_view what) {
 void ThrowExpected(lua_State* L, int idx, std::string_view what) {
     throw ArgError(idx, Expected(L, idx, what));
 }
+
+BadArgument::BadArgument(std::string_view function, std::string_view argument, std::string_view expected,
+                         std::string_view got)
+    : LuaException("bad argument '" + std::string(argument) + "' to '" + std::string(function) + "' (" +
+                   std::string(expected) + " expected, got " + std::string(got) + ")") {}
 
 namespace detail {
 
@@ -233,7 +246,7 @@ int BoxToString(lua_State* L) {
         if (!b->handle->ptr)
             lua_pushliteral(L, "null");
         else
-            lua_pushfstring(L, "%s (%s)", b->handle->ptr->name().c_str(), TypeName(b->type));
+            lua_pushfstring(L, "%s (%s)", ObjectName(*b->handle->ptr).c_str(), TypeName(b->type));
         return 1;
     }
     lua_pushfstring(L, "%s: %p", b->type ? TypeName(b->type) : "native function", b->ptr);
@@ -336,7 +349,7 @@ std::string SafeToString(lua_State* L, int idx) {
         }
         case LUA_TUSERDATA:
             if (Box* b = ToBox(L, idx)) {
-                if (b->handle) return b->handle->ptr ? b->handle->ptr->name() : "null";
+                if (b->handle) return b->handle->ptr ? ObjectName(*b->handle->ptr) : "null";
                 char buf[32];
                 std::snprintf(buf, sizeof buf, ": %p", b->ptr);
                 return std::string(b->type ? TypeName(b->type) : "native function") + buf;
@@ -362,6 +375,27 @@ const char* OwnerName(lua_State* L, int idx) {
     return luaL_typename(L, idx);
 }
 
+namespace {
+// The full name of the running registered function (its upvalue, see SetFunction), or null.
+const char* RegisteredName(lua_State* L) {
+    return lua_type(L, lua_upvalueindex(1)) == LUA_TSTRING ? lua_tostring(L, lua_upvalueindex(1)) : nullptr;
+}
+
+// luaL_argerror with the registered name: Lua's own name of the call is "?" for a function called
+// from C (a constructor through its type table, pcall(f, ...)) and only the last key otherwise.
+int RaiseArgError(lua_State* L, int arg, const char* message) {
+    const char* name = RegisteredName(L);
+    if (!name) return luaL_argerror(L, arg, message);
+    lua_Debug ar;
+    if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "n", &ar) && ar.namewhat &&
+        std::string_view(ar.namewhat) == "method") {
+        // Called as obj:f(...): the object is not counted, as Lua counts.
+        if (--arg == 0) return luaL_error(L, "calling '%s' on bad self (%s)", name, message);
+    }
+    return luaL_error(L, "bad argument #%d to '%s' (%s)", arg, name, message);
+}
+}  // namespace
+
 int RaiseError(lua_State* L, int arg, Site site) {
     if (site == Site::Set && arg > 0) {
         // The value of a property assignment, (object, key, value): name the property.
@@ -369,7 +403,7 @@ int RaiseError(lua_State* L, int arg, Site site) {
         lua_pushfstring(L, "invalid value for %s.%s (%s)", OwnerName(L, 1), key, lua_tostring(L, -1));
         lua_remove(L, -2);
     } else if (arg > 0) {
-        return luaL_argerror(L, arg, lua_tostring(L, -1));
+        return RaiseArgError(L, arg, lua_tostring(L, -1));
     }
     luaL_where(L, 1);
     lua_insert(L, -2);
@@ -380,7 +414,10 @@ int RaiseError(lua_State* L, int arg, Site site) {
 void NoOverload(lua_State* L, int n) {
     lua_Debug ar;
     std::string name = "?";
-    if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "n", &ar) && ar.name) name = ar.name;
+    if (const char* registered = RegisteredName(L))
+        name = registered;
+    else if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "n", &ar) && ar.name)
+        name = ar.name;
     std::string args;
     for (int i = 1; i <= n; ++i) {
         if (i > 1) args += ", ";

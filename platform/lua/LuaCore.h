@@ -36,6 +36,10 @@ TypeInfo& TypeOf() {
 
 const char* TypeName(const TypeInfo* t);
 
+// The name scripts know an engine object by, in its `name` and in tostring alike: a component goes
+// by its object's name.
+const std::string& ObjectName(const engine::Object& o);
+
 // Thrown by conversions of argument `arg`; the wrappers turn it into Lua's "bad argument #n" error.
 class ArgError : public std::runtime_error {
   public:
@@ -50,6 +54,15 @@ class ArgError : public std::runtime_error {
 class LuaException : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// An argument that a native function cannot use, found by the function itself (not by a conversion),
+// named by the function and the parameter: "bad argument 'func' to 'ScriptBehaviourBase.LuaInvoke'
+// (function expected, got number)".
+class BadArgument : public LuaException {
+  public:
+    BadArgument(std::string_view function, std::string_view argument, std::string_view expected,
+                std::string_view got);
 };
 
 // "number expected, got string": the text of a conversion failure of the value at idx.

@@ -70,6 +70,31 @@ std::string LuaRef::ToString() const {
     return s;
 }
 
+std::string LuaRef::TypeName() const {
+    lua_State* L = state();
+    if (!L) return "nil";
+    Push(L);
+    std::string name;
+    if (detail::Box* b = detail::ToBox(L, -1))
+        name = std::string(b->alive() ? "" : "destroyed ") +
+               (b->type ? jexlua::TypeName(b->type) : "native function");
+    else
+        name = luaL_typename(L, -1);
+    lua_pop(L, 1);
+    return name;
+}
+
+bool IsNull(const LuaRef& v) {
+    lua_State* L = v.state();
+    if (!L) return true;
+    if (v.type() != LUA_TUSERDATA) return false;
+    v.Push(L);
+    const detail::Box* b = detail::ToBox(L, -1);
+    const bool dead = b && !b->alive();
+    lua_pop(L, 1);
+    return dead;
+}
+
 namespace {
 // t[k] with the metamethods, run protected: (t, k) -> t[k].
 int GetOne(lua_State* L) {
@@ -77,17 +102,32 @@ int GetOne(lua_State* L) {
     lua_gettable(L, 1);
     return 1;
 }
+
+// Leaves t[key] on the stack (true), or the error of the lookup (false).
+bool PushField(lua_State* L, const LuaRef& t, std::string_view key) {
+    lua_pushcfunction(L, Balanced<GetOne>);
+    t.Push(L);
+    lua_pushlstring(L, key.data(), key.size());
+    return lua_pcall(L, 2, 1, 0) == LUA_OK;
+}
 }  // namespace
 
 LuaRef LuaRef::Get(std::string_view key) const {
     lua_State* L = state();
     if (!L || !lua_checkstack(L, 4)) return {};
-    lua_pushcfunction(L, Balanced<GetOne>);
-    Push(L);
-    lua_pushlstring(L, key.data(), key.size());
-    if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
+    if (!PushField(L, *this, key)) {
         engine::Log::Error("Lua: reading field " + std::string(key) +
                            " failed: " + detail::SafeToString(L, -1));
+        lua_pop(L, 1);
+        return {};
+    }
+    return Pop(L);
+}
+
+LuaRef LuaRef::TryGet(std::string_view key) const {
+    lua_State* L = state();
+    if (!L || !lua_checkstack(L, 4)) return {};
+    if (!PushField(L, *this, key)) {
         lua_pop(L, 1);
         return {};
     }

@@ -68,9 +68,15 @@ class LuaRef {
     T As() const;
     // The value as Lua's tostring would show it for strings and numbers; other values by kind.
     std::string ToString() const;
+    // What the value is, for messages: "nil", "number", "table", a registered type's name
+    // ("Engine.SceneObject"), "destroyed Engine.SceneObject" for an object that has died.
+    std::string TypeName() const;
 
     // t[key] through metamethods (protected: a failing __index is logged and gives null).
     LuaRef Get(std::string_view key) const;
+    // t[key] as a script sees it, through __index, unlogged: null when the value cannot be indexed
+    // or the lookup raises (a strict class table raises for every name it lacks).
+    LuaRef TryGet(std::string_view key) const;
     LuaRef RawGet(std::string_view key) const;
     LuaRef RawGet(lua_Integer key) const;
     template <class V>
@@ -94,6 +100,9 @@ class LuaRef {
   private:
     std::shared_ptr<detail::RefCell> cell_;
 };
+
+// True for nil and for a destroyed object, as scripts' IsNull(x): what counts as null.
+bool IsNull(const LuaRef& v);
 
 // The outcome of a call from native code into Lua.
 struct CallResult {

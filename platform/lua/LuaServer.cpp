@@ -265,6 +265,13 @@ std::uint64_t LuaServer::generation() const {
     return handle_->generation;
 }
 
+bool LuaServer::busy() const {
+    // Native code only ever calls into the main thread, so any call in progress, a coroutine's
+    // included (its resume is a call on the main thread), leaves a frame there.
+    lua_Debug ar;
+    return lua_getstack(L_, 0, &ar) != 0;
+}
+
 LuaServer* LuaServer::From(lua_State* L) {
     detail::StateHandle* h = detail::HandleOf(L);
     return h ? h->server : nullptr;

@@ -7,7 +7,8 @@
 // whose only searchers are package.preload and the process-wide module loader; `load` is limited
 // to text; `dofile`, `loadfile` and `package.loadlib` are removed.
 //
-// Closing the state (the destructor) makes every LuaRef into it read as null.
+// Closing the state (the destructor) makes every LuaRef into it read as null; it must not be
+// busy() then.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,10 @@ class LuaServer {
     std::uint64_t generation() const;
     // The server of any thread of its state.
     static LuaServer* From(lua_State* L);
+    // Whether a call into the state is under way: native code called into it and the call has not
+    // returned (a script's native call that is running now, a handler called from a routine...).
+    // Closing the state then would free the stack that call returns to, so its owner must not.
+    bool busy() const;
 
     // ---- start ----------------------------------------------------------------------------------
     // Reports 0 at once, collects the lists, reports 2, then runs the registrations on a routine of

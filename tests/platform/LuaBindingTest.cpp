@@ -280,21 +280,35 @@ TEST_F(LuaBinding, BadCallsRaiseClearErrors) {
         const char* expected;  // a part of the message
     };
     const Case cases[] = {
-        {"Counter.Twice('x')", "test:1: bad argument #1 to 'Twice' (number expected, got string)"},
-        {"Counter.Twice(1.5)", "bad argument #1 to 'Twice' (number has no integer representation)"},
-        {"Counter.Twice()", "bad argument #1 to 'Twice' (number expected, got no value)"},
-        {"Counter.Narrow(300)", "bad argument #1 to 'Narrow' (integer out of range)"},
+        {"Counter.Twice('x')",
+         "test:1: bad argument #1 to 'Test.Counter.Twice' (number expected, got string)"},
+        {"Counter.Twice(1.5)",
+         "bad argument #1 to 'Test.Counter.Twice' (number has no integer representation)"},
+        {"Counter.Twice()", "bad argument #1 to 'Test.Counter.Twice' (number expected, got no value)"},
+        {"Counter.Narrow(300)", "bad argument #1 to 'Test.Counter.Narrow' (integer out of range)"},
         {"Counter.Sum({1, 'x'})", "bad element #2: number expected, got string"},
-        {"Counter(1):Add({})", "no overload of 'Add' takes (Test.Counter, table)"},
-        {"Counter(1).Half(5)", "bad argument #1 to 'Half' (Test.Counter expected, got number)"},
+        {"Counter(1):Add({})", "no overload of 'Test.Counter.Add' takes (Test.Counter, table)"},
+        {"Counter(1).Half(5)", "bad argument #1 to 'Test.Counter.Half' (Test.Counter expected, got number)"},
         {"Counter(1).Describe(Vec2())",
-         "bad argument #1 to 'Describe' (Test.Counter expected, got Test.Vec2)"},
+         "bad argument #1 to 'Test.Counter.Describe' (Test.Counter expected, got Test.Vec2)"},
         {"Counter(1).name = {}", "invalid value for Test.Counter.name (string expected, got table)"},
         {"Counter(1).label = 'x'", "Test.Counter.label is read-only"},
         {"Counter(1).nope = 1", "Test.Counter has no field or property 'nope'"},
         {"Counter.instances = 1", "Test.Counter.instances is read-only"},
         {"local _ = Vec2(1, 2) < Counter(1)", "Test.Vec2 expected, got Test.Counter"},
         {"Test.Color()", "attempt to call a table value"},
+        // Every registered function names itself by its full name, also where Lua knows no name
+        // for the call: a constructor called through its type, a function handed to pcall.
+        {"Counter('x')", "no overload of 'Test.Counter' takes (string)"},
+        {"Vec2(1, {})", "no overload of 'Test.Vec2' takes (number, table)"},
+        {"Test.Counter.New('x')", "no overload of 'Test.Counter' takes (string)"},
+        {"local ok, e = pcall(Counter.Twice, 'x'); error(e, 0)",
+         "bad argument #1 to 'Test.Counter.Twice' (number expected, got string)"},
+        // called as a method, the object is not counted, as in Lua's own messages
+        {"Counter(1):Apply('x')", "bad argument #1 to 'Test.Counter.Apply' (number expected, got string)"},
+        {"local c = Counter(1); c.Apply(c, 'x')",
+         "bad argument #2 to 'Test.Counter.Apply' (number expected, got string)"},
+        {"local _ = Vec2(1, 2) + 5", "bad argument #2 to 'Test.Vec2.__add' (Test.Vec2 expected, got number)"},
     };
     for (const auto& c : cases) {
         std::string e = ErrorOf(c.code);

@@ -80,6 +80,8 @@ TEST_F(LuaObjects, ScriptsMakeFindAndUseEngineObjects) {
         {"o:GetLastComponent():Hit(), p.hits", "3,3"},
         // a derived object passes where its base is taken; base members apply to it
         {"Engine.Component.OwnerOf(p).name, p.sceneObject.name, p.enabled", "villain,villain,true"},
+        // a component goes by its object's name in tostring, as in its name
+        {"tostring(p), tostring(o:GetLastComponent())", "villain (Test.Probe),villain (Test.Probe)"},
         {"(function() p.enabled = false; return p.enabled end)()", "false"},
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.exprs), c.expected) << c.exprs;

@@ -346,10 +346,10 @@ TEST_F(RandomLuaTest, WrongArgumentsAreErrorsNamingRange) {
     const Case cases[] = {
         {"Engine.Random.Range(1)", "Range"},
         {"Engine.Random.Range(1, 2, 3)", "Range"},
-        {"Engine.Random.Range('a', 2)", "bad argument #1 to 'Range'"},
-        {"Engine.Random.Range(0, nil)", "bad argument #2 to 'Range'"},
+        {"Engine.Random.Range('a', 2)", "bad argument #1 to 'Engine.Random.Range'"},
+        {"Engine.Random.Range(0, nil)", "bad argument #2 to 'Engine.Random.Range'"},
         {"Engine.Random.Range(0, 1 << 40)", "integer out of range"},
-        {"Engine.Random.InitState(1.5)", "bad argument #1 to 'InitState'"},
+        {"Engine.Random.InitState(1.5)", "bad argument #1 to 'Engine.Random.InitState'"},
         {"Engine.Random.InitState(1 << 40)", "integer out of range"},
         {"Engine.Random.value = 0.5", "value"},
     };

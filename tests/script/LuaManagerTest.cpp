@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/lua/Binding.h"
 #include "script/JexSingleton.h"
+#include "script/ScriptBehaviourBase.h"
 #include "tests/script/ScriptHostFixture.h"
 
 using namespace jex;
@@ -207,4 +208,90 @@ TEST_F(LuaManager, BytecodeInTheBundleIsNeverRun) {
     Step(2);
     EXPECT_TRUE(m->DoFile("evil").isNull());
     EXPECT_TRUE(Logged(LogType::Error, "binary"));
+}
+
+TEST_F(LuaManager, TheHookIsAFunctionOrNilAndItsFailuresNameItWithTheirTraceback) {
+    InstallScripts({{"main", R"(
+        local manager = JexLuaManager.Instance
+        refused = {}
+        for _, v in ipairs({5, "tick", {}, true}) do
+            local ok, e = pcall(function() manager.updateFn = v end)
+            refused[#refused + 1] = ok and "accepted" or e
+        end
+        manager.updateFn = require("game.ticker").tick
+    )"},
+                    {"game.ticker", R"(
+        local ticker = {ticks = 0}
+        local function check(n)
+            if n == 2 then error("tick " .. n .. " went wrong") end
+        end
+        function ticker.tick()
+            ticker.ticks = ticker.ticks + 1
+            check(ticker.ticks)
+        end
+        return ticker
+    )"}});
+    StartLua();
+    auto refused = JexLuaManager::lua()->Global("refused");
+    ASSERT_EQ(refused.Length(), 4u);
+    const char* got[] = {"number", "string", "table", "boolean"};
+    for (lua_Integer i = 1; i <= 4; ++i) {
+        std::string e = refused.RawGet(i).ToString();
+        // Refused where it is assigned, naming the hook and what it was given.
+        EXPECT_NE(e.find("main.lua:5: JexLuaManager.updateFn takes a function or nil, got " +
+                         std::string(got[i - 1])),
+                  std::string::npos)
+            << e;
+    }
+    Step(3);
+    EXPECT_EQ(JexLuaManager::lua()->DoString("return require('game.ticker').ticks").As<int>(), 3);
+    auto errors = Lines(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string& e = errors[0];
+    EXPECT_EQ(
+        e.rfind("JexLuaManager.updateFn failed: game/ticker.lua:4: tick 2 went wrong\nstack traceback:", 0),
+        0u)
+        << e;
+    EXPECT_NE(e.find("game/ticker.lua:8: in "), std::string::npos) << e;
+    JexLuaManager::lua()->DoString("JexLuaManager.Instance.updateFn = nil");
+    EXPECT_TRUE(JexLuaManager::Instance()->updateFn().isNull());
+}
+
+TEST_F(LuaManager, AnOldGameCallingInitAfterARestartKeepsItsStateOpenUntilItReturns) {
+    // A component of the old game outlives the restart (its object is not the root) and calls Init
+    // from a delayed call: that call runs in the old state, which must stay open under it.
+    const char* restarter = R"(
+        local Restarter = {}
+        function Restarter:on_start() self.this:LuaInvoke(0.05, function() self:restart() end) end
+        function Restarter:restart()
+            JexLuaManager.Instance:Init(nil)
+            Engine.Log.Info("restart: the old game went on after Init, ready " ..
+                            tostring(JexLuaManager.Instance.isReady))
+        end
+        return Restarter
+    )";
+    InstallScripts({{"main", "main_runs = (main_runs or 0) + 1"}, {"game.restarter", restarter}});
+    StartLua();
+    auto* keeper = engine::SceneObject::Create("keeper");
+    keeper->SetActive(false);
+    auto* s = keeper->AddComponent<ScriptBehaviour>();
+    s->SetLuaClassName("game.restarter");
+    keeper->SetActive(true);
+    jexlua::LuaRef oldTable = s->GetLuaTable();
+    ASSERT_TRUE(oldTable.isTable());
+    auto* oldState = JexLuaManager::lua();
+
+    engine::Destroy(JexSingleton::SingletonObject());
+    Step();
+    JexSingleton::SetIsDestroy(false);
+    StepUntil([] { return Logged(LogType::Info, "restart: the old game went on after Init, ready false"); },
+              10, 0.02);
+    EXPECT_TRUE(Logged(LogType::Info, "restart: the old game went on after Init, ready false"));
+    EXPECT_NE(JexLuaManager::lua(), oldState);  // the new game's state started
+
+    StepUntil([] { return JexLuaManager::Instance()->isReady(); });
+    EXPECT_TRUE(JexLuaManager::Instance()->isReady());
+    EXPECT_EQ(Global("main_runs"), "1");  // "main" of the new game, in its own state
+    EXPECT_TRUE(oldTable.isNull());       // the old state closed once nothing ran in it
+    for (auto& e : Lines(LogType::Error)) ADD_FAILURE() << e;
 }

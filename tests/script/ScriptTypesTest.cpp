@@ -105,3 +105,36 @@ TEST_F(ScriptTypes, LoggerNamesTheScriptCaller) {
         text += jextest::ReadFile(e.path());
     EXPECT_NE(text.find(" [INFO]: game/talker.speak(): hi"), std::string::npos) << text;
 }
+
+TEST_F(ScriptTypes, ANilArgumentGetsWhatTheMemberGivesForNull) {
+    InstallScripts({{"main", ""}});
+    StartLua();
+    auto* L = JexLuaManager::lua();
+    L->DoString("o = Engine.SceneObject('holder'); o:AddComponent('JexLuaCoroutine')");
+    const std::pair<const char*, const char*> cases[] = {
+        {"return tostring(GameUtil.GetType(nil))", "nil"},
+        {"return tostring(GameUtil.GetType(''))", "nil"},
+        {"return tostring(GameUtil.GetComponent(o, nil))", "nil"},
+        {"return tostring(GameUtil.GetComponent(o, GameUtil.GetType('NoSuchType')))", "nil"},
+        {"return tostring(GameUtil.GetComponent(o, GameUtil.GetType('JexLuaCoroutine')) ~= nil)", "true"},
+        {"return tostring(GameUtil.GetComponent(nil, nil))", "nil"},
+        {"return tostring(GameUtil.FindInParents(o, nil))", "nil"},
+        {"return tostring(GameUtil.FindInParents(o, GameUtil.GetType('NoSuchType')))", "nil"},
+        {"GameUtil.RemoveComponent(o, nil); return 'nothing removed'", "nothing removed"},
+        {"return tostring(GameUtil.AddComponent(nil, nil))", "nil"},
+        {"return '[' .. PathUtil.GetKeyURLFileName(nil) .. ']'", "[]"},
+        {"return '[' .. PathUtil.GetURLFileSuffix(nil) .. ']'", "[]"},
+        {"return ScriptBehaviourBase.FormatException('m', nil)", "m\nLua (at <no source>)"},
+    };
+    for (auto& [code, want] : cases) {
+        auto r = L->TryDoString(code);
+        ASSERT_TRUE(r.ok()) << code << ": " << r.error.Describe();
+        EXPECT_EQ(r.value.As<std::string>(), want) << code;
+    }
+    // An object with a type that is none is still an error, as an unknown type name is.
+    auto r = L->TryDoString("GameUtil.AddComponent(o, nil)");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.message.find("GameUtil.AddComponent"), std::string::npos) << r.error.message;
+    EXPECT_EQ(L->DoString("return tostring(o:GetComponent('JexLuaCoroutine') ~= nil)").As<std::string>(),
+              "true");
+}
