@@ -20,6 +20,15 @@ namespace jex {
 JEX_DEFINE_COMPONENT(JexLuaManager, engine::Component, "JexLuaManager", nullptr)
 
 namespace {
+// States that were still running a call when the process ended (a script's os.exit): left open, as
+// nothing returns to them, and listed here so that they count as reachable, not leaked.
+std::vector<jexlua::LuaServer*>* g_leftOpen = nullptr;
+
+void LeaveOpen(std::unique_ptr<jexlua::LuaServer>& server) {
+    if (!g_leftOpen) g_leftOpen = new std::vector<jexlua::LuaServer*>;
+    g_leftOpen->push_back(server.release());
+}
+
 struct LuaHost {
     ScriptCache cache;
     // Outlives the manager: a restart destroys the manager, and the state closes only when the next
@@ -28,6 +37,12 @@ struct LuaHost {
     // Earlier states that were running a call when the next one started (a script of the old game
     // calling Init): each closes in the first frame that finds it idle.
     std::vector<std::unique_ptr<jexlua::LuaServer>> closing;
+
+    ~LuaHost() {
+        if (server && server->busy()) LeaveOpen(server);
+        for (auto& s : closing)
+            if (s->busy()) LeaveOpen(s);
+    }
 };
 LuaHost& Host() {
     static LuaHost h;

@@ -1,10 +1,12 @@
 #include "platform/engine/Application.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 
 namespace engine {
@@ -65,6 +67,18 @@ void Application::Quit() {
 }
 bool Application::quitRequested() {
     return S().quit;
+}
+
+void Application::Exit(int code) {
+    // A quit handler that exits again only ends the process: the shutdown is under way.
+    static bool exiting = false;
+    if (!exiting) {
+        exiting = true;
+        S().quit = true;
+        Engine::Shutdown();
+    }
+    std::fflush(nullptr);
+    std::exit(code);
 }
 
 std::optional<std::string> ResolvePackagePath(const std::string& p) {

@@ -33,6 +33,11 @@ class Application {
     // Ends the frame loop after the current frame.
     static void Quit();
     static bool quitRequested();
+    // Quits at once, from wherever it is called (a script's os.exit), the way the player quits: the
+    // quit handlers run, every object is destroyed and the stored preferences are saved
+    // (Engine::Shutdown), then the process exits with `code` through std::exit, whose static
+    // destructors finish the rest (the log writer drains its queue). Never returns.
+    [[noreturn]] static void Exit(int code);
 };
 
 // Maps "jar:file://<package>!/assets/x" and "<package>!assets/x" to the file <package>/assets/x.

@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -145,8 +147,26 @@ int SearchModule(lua_State* L) {
     return 2;
 }
 
+// os.exit([code [, close]]) for scripts: the application quits as the engine quits (Application::Exit:
+// quit handlers, the last save of the preferences, the log writer drained) and the process exits
+// with code (true or none: success, false: failure). The state is never closed, close or not: the
+// call running os.exit never returns to it.
+int ExitBody(lua_State* L) {
+    int code = EXIT_SUCCESS;
+    if (lua_isboolean(L, 1))
+        code = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
+    else if (!lua_isnoneornil(L, 1))
+        code = Arg<int>::Get(L, 1);
+    engine::Application::Exit(code);
+}
+
 int InitState(lua_State* L) {
     luaL_openlibs(L);
+
+    lua_getglobal(L, "os");
+    lua_pushcfunction(L, (&Protected<&ExitBody>));
+    lua_setfield(L, -2, "exit");
+    lua_pop(L, 1);
 
     lua_pushcfunction(L, Balanced<LoadText>);
     lua_setglobal(L, "load");

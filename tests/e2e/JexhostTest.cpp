@@ -331,3 +331,42 @@ TEST_F(Jexhost, AnHourLongStepEndsAndASignalEndsItsWait) {
         EXPECT_TRUE(r.last.ends_with(sig == SIGTERM ? ", ended by SIGTERM" : ", ended by SIGINT")) << r.last;
     }
 }
+
+TEST_F(Jexhost, OsExitQuitsTheWayTheEngineQuitsWithTheCodeGiven) {
+    // A state that is closed runs this table's finaliser: it must not be, under the call of os.exit.
+    MakePackage(Scripts("src", {{"main.lua", R"(
+        closed_marker = setmetatable({}, {__gc = function() io.stderr:write("main: the state was closed\n") end})
+        local frames = 0
+        JexLuaManager.Instance.updateFn = function()
+            frames = frames + 1
+            if frames == 5 then
+                Engine.Prefs.SetInt("exit.frame", frames)
+                JexLib.Log.LoggerHelper.Info("leaving at frame " .. frames)
+                os.exit(3)
+                JexDebug.Log("main: os.exit returned")
+            end
+        end
+        local _ = JexGameManager.Instance
+    )"},
+                                {"game/LuaGameManager.lua", R"(
+        local GameManager = {}
+        function GameManager.on_app_quit(self)
+            Engine.Prefs.SetString("quit.handler", "ran")
+            JexDebug.Log("LuaGameManager: quit handler ran")
+        end
+        return GameManager
+    )"}}));
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "200", "--dt", "0.02"});
+    EXPECT_EQ(r.code, 3) << r.output;
+    EXPECT_TRUE(r.Has("[screen] LuaGameManager: quit handler ran")) << r.output;
+    for (const char* never : {"os.exit returned", "the state was closed", "ran 200 frames", "[error]"})
+        EXPECT_FALSE(r.Has(never)) << never << "\n" << r.output;
+    // The preferences of that frame and of the quit handler were saved; the log writer drained.
+    const std::string prefs = jextest::ReadFile(fs::path(data()) / ".engine/prefs.json");
+    EXPECT_NE(prefs.find("exit.frame"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("quit.handler"), std::string::npos) << prefs;
+    std::string log;
+    for (auto& e : fs::directory_iterator(fs::path(data()) / "log")) log += jextest::ReadFile(e.path());
+    EXPECT_NE(log.find(" [INFO]: "), std::string::npos) << log;
+    EXPECT_NE(log.find("leaving at frame 5"), std::string::npos) << log;
+}
