@@ -16,24 +16,6 @@ using engine::SceneObject;
 
 namespace {
 
-// The small class helper of a game: Class(name, super) gives a class table whose instances find
-// their methods through __index, and whose methods a subclass finds through its own metatable.
-const char* kClass = R"LUA(
-local function class(name, super)
-    local cls = {__name = name, super = super}
-    cls.__index = cls
-    return setmetatable(cls, {
-        __index = super,
-        __call = function(c, ...)
-            local o = setmetatable({}, c)
-            if o.ctor then o:ctor(...) end
-            return o
-        end,
-    })
-end
-return class
-)LUA";
-
 const char* kBaseView = R"LUA(
 local class = require "game.class"
 local BaseView = class("BaseView")
@@ -94,7 +76,9 @@ class GameScripts : public jextest::ScriptHostTest {
     void SetUp() override {
         ScriptHostTest::SetUp();
         InstallScripts({{"main", "events = {}"},
-                        {"game.class", kClass},
+                        // The sample game's class helper: Class(name, super), instances find their
+                        // methods through __index and a subclass its base's through its metatable.
+                        {"game.class", jextest::ReadFile(JEX_SAMPLE_DIR "/scripts/game/class.lua")},
                         {"game.ui.BaseView", kBaseView},
                         {"game.ui.ShopView", kShopView},
                         {"game.strict", kStrict},
@@ -104,21 +88,13 @@ class GameScripts : public jextest::ScriptHostTest {
         StartLua();
         ASSERT_TRUE(JexLuaManager::Instance()->isReady());
     }
-    static std::vector<std::string> TakeEvents() {
-        std::vector<std::string> out;
-        auto list = JexLuaManager::lua()->Global("events");
-        for (std::size_t i = 1; i <= list.Length(); ++i)
-            out.push_back(list.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
-        JexLuaManager::lua()->DoString("events = {}");
-        return out;
-    }
-    static ScriptBehaviour* Make(const char* module, const char* name) {
-        auto* o = SceneObject::Create(name);
-        o->SetActive(false);
-        auto* s = o->AddComponent<ScriptBehaviour>();
-        s->SetLuaClassName(module);
-        o->SetActive(true);
-        return s;
+    // The shop view on "shop" and a JexLuaCoroutine on "co", reached by scripts as view and co.
+    static void MakeShopAndCoroutine() {
+        MakeScripted("game.ui.ShopView", "shop");
+        SceneObject::Create("co")->AddComponent<JexLuaCoroutine>();
+        JexLuaManager::lua()->DoString(R"(
+            view = GameUtil.GetComponent(Engine.SceneObject.Find("/shop"), "ScriptBehaviour"):GetLuaTable()
+            co = GameUtil.GetComponent(Engine.SceneObject.Find("/co"), "JexLuaCoroutine"))");
     }
     static std::string Run(const std::string& code) {
         auto r = JexLuaManager::lua()->TryDoString(code, "=test");
@@ -130,7 +106,7 @@ using Events = std::vector<std::string>;
 }  // namespace
 
 TEST_F(GameScripts, ClassStyleModulesGetEventsAndCallsByNameThroughTheirMetatables) {
-    auto* s = Make("game.ui.ShopView", "shop");
+    auto* s = MakeScripted("game.ui.ShopView", "shop");
     EXPECT_EQ(TakeEvents(), (Events{"shop:on_start", "shop:on_enable", "shop:on_enable"}));
     Step();
     EXPECT_EQ(TakeEvents(), (Events{"shop:on_frame", "shop:on_late_frame"}));
@@ -151,7 +127,7 @@ TEST_F(GameScripts, ClassStyleModulesGetEventsAndCallsByNameThroughTheirMetatabl
 }
 
 TEST_F(GameScripts, ALookupThatRaisesCountsAsNoFunction) {
-    auto* s = Make("game.strict", "strict");
+    auto* s = MakeScripted("game.strict", "strict");
     EXPECT_EQ(TakeEvents(), (Events{"strict:on_start"}));
     Step(2, 0.02);
     EXPECT_TRUE(s->CallMethod("Refresh", 1).isNull());
@@ -172,7 +148,7 @@ TEST_F(GameScripts, AClassStyleGameManagerGetsTheApplicationLifeCycle) {
 }
 
 TEST_F(GameScripts, AFailingEventFunctionLogsTheWarningThenTheWholeTraceback) {
-    Make("game.ui.BagView", "bag");
+    MakeScripted("game.ui.BagView", "bag");
     Step();
     auto warnings = Lines(LogType::Warning);
     ASSERT_EQ(warnings.size(), 1u);
@@ -194,11 +170,8 @@ TEST_F(GameScripts, AFailingEventFunctionLogsTheWarningThenTheWholeTraceback) {
 }
 
 TEST_F(GameScripts, LaterCallsRefuseArgumentsThatCannotWork) {
-    Make("game.ui.ShopView", "shop");
-    SceneObject::Create("co")->AddComponent<JexLuaCoroutine>();
+    MakeShopAndCoroutine();
     JexLuaManager::lua()->DoString(R"(
-        view = GameUtil.GetComponent(Engine.SceneObject.Find("/shop"), "ScriptBehaviour"):GetLuaTable()
-        co = GameUtil.GetComponent(Engine.SceneObject.Find("/co"), "JexLuaCoroutine")
         function fails(code)
             local ok, e = pcall(load(code))
             return ok and "no error" or tostring(e)
@@ -249,11 +222,8 @@ TEST_F(GameScripts, LaterCallsRefuseArgumentsThatCannotWork) {
 }
 
 TEST_F(GameScripts, ADestroyedObjectGivenToALaterCallCountsAsNull) {
-    Make("game.ui.ShopView", "shop");
-    SceneObject::Create("co")->AddComponent<JexLuaCoroutine>();
+    MakeShopAndCoroutine();
     JexLuaManager::lua()->DoString(R"(
-        view = GameUtil.GetComponent(Engine.SceneObject.Find("/shop"), "ScriptBehaviour"):GetLuaTable()
-        co = GameUtil.GetComponent(Engine.SceneObject.Find("/co"), "JexLuaCoroutine")
         gone = Engine.SceneObject("gone")
         GameUtil.DestroyImmediate(gone)
         got = {}
@@ -263,10 +233,7 @@ TEST_F(GameScripts, ADestroyedObjectGivenToALaterCallCountsAsNull) {
         co:ExecuteWhen(gone, take, {1, 2})            -- param is passed whole, never spread
     )");
     Step();
-    auto got = JexLuaManager::lua()->Global("got");
-    std::vector<std::string> calls;
-    for (std::size_t i = 1; i <= got.Length(); ++i)
-        calls.push_back(got.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
+    const auto calls = GlobalList("got");
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0], "0:nil");
     EXPECT_EQ(calls[1], "1:frame");
@@ -274,7 +241,7 @@ TEST_F(GameScripts, ADestroyedObjectGivenToALaterCallCountsAsNull) {
 }
 
 TEST_F(GameScripts, AComponentShowsItsObjectsName) {
-    Make("game.ui.ShopView", "shop");
+    MakeScripted("game.ui.ShopView", "shop");
     JexLuaManager::lua()->DoString(
         "view = GameUtil.GetComponent(Engine.SceneObject.Find('/shop'), 'ScriptBehaviour'):GetLuaTable()");
     EXPECT_EQ(Run("return view.this.name .. '|' .. tostring(view.this)"), "shop|shop (ScriptBehaviour)");

@@ -272,11 +272,7 @@ TEST_F(LuaManager, AnOldGameCallingInitAfterARestartKeepsItsStateOpenUntilItRetu
     )";
     InstallScripts({{"main", "main_runs = (main_runs or 0) + 1"}, {"game.restarter", restarter}});
     StartLua();
-    auto* keeper = engine::SceneObject::Create("keeper");
-    keeper->SetActive(false);
-    auto* s = keeper->AddComponent<ScriptBehaviour>();
-    s->SetLuaClassName("game.restarter");
-    keeper->SetActive(true);
+    auto* s = MakeScripted("game.restarter", "keeper");
     jexlua::LuaRef oldTable = s->GetLuaTable();
     ASSERT_TRUE(oldTable.isTable());
     auto* oldState = JexLuaManager::lua();

@@ -57,28 +57,12 @@ class ScriptComponents : public jextest::ScriptHostTest {
         StartLua();
         ASSERT_TRUE(JexLuaManager::Instance()->isReady());
     }
-    static std::vector<std::string> TakeEvents() {
-        std::vector<std::string> out;
-        auto list = JexLuaManager::lua()->Global("events");
-        for (std::size_t i = 1; i <= list.Length(); ++i)
-            out.push_back(list.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
-        JexLuaManager::lua()->DoString("events = {}");
-        return out;
-    }
-    static ScriptBehaviour* Make(const char* module, const char* name = "obj") {
-        auto* o = SceneObject::Create(name);
-        o->SetActive(false);
-        auto* s = o->AddComponent<ScriptBehaviour>();
-        s->SetLuaClassName(module);
-        o->SetActive(true);
-        return s;
-    }
 };
 using Events = std::vector<std::string>;
 }  // namespace
 
 TEST_F(ScriptComponents, EventsReachTheTableInOrder) {
-    auto* s = Make("game.recorder");
+    auto* s = MakeScripted("game.recorder");
     EXPECT_EQ(TakeEvents(),
               (Events{"on_start", "on_enable", "on_enable"}));  // attach, then the engine's enable
     Step(1, 0.02);
@@ -123,7 +107,7 @@ TEST_F(ScriptComponents, CameraComponentForwardsPostProcessing) {
 }
 
 TEST_F(ScriptComponents, HideLayerSilencesFrameEvents) {
-    auto* s = Make("game.recorder");
+    auto* s = MakeScripted("game.recorder");
     Step();
     TakeEvents();
     s->sceneObject()->layer = GameUtil::HideLayer;
@@ -141,7 +125,7 @@ TEST_F(ScriptComponents, HideLayerSilencesFrameEvents) {
 }
 
 TEST_F(ScriptComponents, NoFrameFunctionMeansNoLuaCallPerFrame) {
-    for (int i = 0; i < 50; ++i) Make("game.counter");
+    for (int i = 0; i < 50; ++i) MakeScripted("game.counter");
     Step();
     int calls = 0;
     lua_State* L = JexLuaManager::lua()->state();
@@ -155,7 +139,7 @@ TEST_F(ScriptComponents, NoFrameFunctionMeansNoLuaCallPerFrame) {
 }
 
 TEST_F(ScriptComponents, DoFileReloadRules) {
-    auto* s = Make("game.counter");
+    auto* s = MakeScripted("game.counter");
     jexlua::LuaRef first = s->GetLuaTable();
     EXPECT_EQ(first.RawGet("id").As<int>(), 1);
     EXPECT_EQ(s->DoFile("game.counter"), first);  // same name: no reload
@@ -164,12 +148,12 @@ TEST_F(ScriptComponents, DoFileReloadRules) {
     EXPECT_EQ(forced.RawGet("id").As<int>(), 2);
     EXPECT_EQ(s->DoFile("game.notable"), forced);  // no table: the old one stays
     EXPECT_EQ(s->LuaClassName(), "game.notable");
-    auto* other = Make("game.counter");
+    auto* other = MakeScripted("game.counter");
     EXPECT_EQ(other->GetLuaTable().RawGet("id").As<int>(), 3);  // every load runs the chunk anew
 }
 
 TEST_F(ScriptComponents, CallsByNameFindLateFunctionsAndReportFailures) {
-    auto* s = Make("game.recorder");
+    auto* s = MakeScripted("game.recorder");
     TakeEvents();
     JexLuaManager::lua()->DoString("");  // nothing
     s->GetLuaTable().RawSet(
@@ -186,13 +170,14 @@ TEST_F(ScriptComponents, CallsByNameFindLateFunctionsAndReportFailures) {
     EXPECT_EQ(TakeEvents(), (Events{"late:xy", "late:pq"}));
     EXPECT_TRUE(s->CallMethod("absent").isNull());
 
-    auto* bad = Make("game.bad", "badobj");
+    auto* bad = MakeScripted("game.bad", "badobj");
     EXPECT_TRUE(bad->CallMethod("boom").isNull());
     auto warnings = Lines(LogType::Warning);
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.back().find("kaput\nLua (at game/bad.lua:2)"), std::string::npos) << warnings.back();
 
-    auto* broken = Make("game.broken", "brokenobj");  // a module that fails to load: an error, same form
+    auto* broken =
+        MakeScripted("game.broken", "brokenobj");  // a module that fails to load: an error, same form
     EXPECT_TRUE(broken->GetLuaTable().isNull());
     auto errors = Lines(LogType::Error);
     ASSERT_FALSE(errors.empty());
@@ -210,7 +195,7 @@ TEST_F(ScriptComponents, FormatExceptionTable) {
 }
 
 TEST_F(ScriptComponents, DelayedAndResumableCalls) {
-    auto* s = Make("game.counter");
+    auto* s = MakeScripted("game.counter");
     auto* L = JexLuaManager::lua();
     L->DoString("log = {}; function note(...) log[#log + 1] = table.concat({...}, ',') end");
     jexlua::LuaRef note = L->Global("note");
@@ -227,11 +212,7 @@ TEST_F(ScriptComponents, DelayedAndResumableCalls) {
     EXPECT_EQ(L->Global("log").Length(), 1u);  // "frame"
     Step(2, 0.02);
     Step(1, 0.02);
-    std::vector<std::string> got;
-    auto log = L->Global("log");
-    for (std::size_t i = 1; i <= log.Length(); ++i)
-        got.push_back(log.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
-    EXPECT_EQ(got, (std::vector<std::string>{"frame", "run", "a,b"}));
+    EXPECT_EQ(GlobalList("log"), (std::vector<std::string>{"frame", "run", "a,b"}));
 
     s->LuaInvoke(0.01, note, args);
     engine::DestroyImmediate(s);  // a pending call dies with its component
@@ -244,7 +225,7 @@ TEST_F(ScriptComponents, NotReadyLoadsTheStartScene) {
     JexLuaManager::Instance()->Init(nullptr);  // reload in flight is fine; make the manager not ready instead
     engine::DestroyImmediate(JexSingleton::SingletonObject());
     JexSingleton::SetIsDestroy(false);
-    auto* s = Make("game.counter");
+    auto* s = MakeScripted("game.counter");
     EXPECT_TRUE(s->GetLuaTable().isNull());
     Step();
     EXPECT_NE(SceneObject::Find("/start-marker"), nullptr);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/engine/AssetBundleWriter.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/lua/Binding.h"
 #include "script/CryptographHelper.h"
 #include "script/JexLuaManager.h"
 #include "script/KeyVData.h"
+#include "script/ScriptBehaviourBase.h"
 #include "tests/support/TestEngine.h"
 
 namespace jextest {
@@ -50,6 +52,32 @@ class ScriptHostTest : public EngineTest {
         if (!s) return "";
         auto v = s->Global(name);
         return v.isNull() ? "" : v.ToString();
+    }
+
+    // The elements of the global sequence `name` as strings.
+    static std::vector<std::string> GlobalList(const std::string& name) {
+        std::vector<std::string> out;
+        auto list = jex::JexLuaManager::lua()->Global(name);
+        for (std::size_t i = 1; i <= list.Length(); ++i)
+            out.push_back(list.RawGet(static_cast<lua_Integer>(i)).ToString());
+        return out;
+    }
+    // What the scripts appended to the global list `events` so far; the list starts empty again.
+    static std::vector<std::string> TakeEvents() {
+        auto out = GlobalList("events");
+        jex::JexLuaManager::lua()->DoString("events = {}");
+        return out;
+    }
+
+    // A ScriptBehaviour running `module` on a new object, loaded as a template's would be: named
+    // before its creation handler runs.
+    static jex::ScriptBehaviour* MakeScripted(const char* module, const char* name = "obj") {
+        auto* o = engine::SceneObject::Create(name);
+        o->SetActive(false);
+        auto* s = o->AddComponent<jex::ScriptBehaviour>();
+        s->SetLuaClassName(module);
+        o->SetActive(true);
+        return s;
     }
 };
 
