@@ -1,3 +1,4 @@
+// The frame: Engine::Step and its passes, hooks, posted work and platform messages.
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/Prefs.h"
-#include "platform/engine/StaticReset.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -16,208 +16,6 @@ namespace engine {
 EngineState& State() {
     static EngineState s;
     return s;
-}
-
-// ---- component registry ------------------------------------------------------------------------
-
-namespace {
-std::map<std::string, const ComponentType*>& Types() {
-    static std::map<std::string, const ComponentType*> m;
-    return m;
-}
-}  // namespace
-
-const ComponentType* ComponentRegistry::Find(const std::string& name) {
-    auto it = Types().find(name);
-    return it == Types().end() ? nullptr : it->second;
-}
-void ComponentRegistry::Add(const ComponentType* t) {
-    Types().emplace(t->name(), t);
-}
-std::vector<const ComponentType*> ComponentRegistry::All() {
-    std::vector<const ComponentType*> out;
-    for (auto& [n, t] : Types()) out.push_back(t);
-    return out;
-}
-
-// ---- handlers ----------------------------------------------------------------------------------
-
-namespace {
-// "<what> of <type> failed[: <why>]", on the component's object.
-void LogHandlerFailure(Component* c, const char* what, const char* why) {
-    std::string m = std::string(what) + " of " + c->type()->name() + " failed";
-    if (why) m += std::string(": ") + why;
-    Log::Error(m, c->sceneObject());
-}
-
-template <class F>
-void Guarded(Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogHandlerFailure(c, what, e.what());
-    } catch (...) {
-        LogHandlerFailure(c, what, nullptr);
-    }
-}
-
-bool Usable(const Component* c) {
-    return c->alive() && c->sceneObject() && c->sceneObject()->alive();
-}
-
-// Counts the changes of any component's live or started flag, which change nowhere but in the
-// handlers below. While it stands still, a snapshot (below) lists the same components in the same
-// order: components and objects are only ever appended, a new component is not live until it is
-// enabled, and a component or object is disabled before it is destroyed and before it is freed.
-std::uint64_t g_liveGeneration = 1;
-}  // namespace
-
-void EngineAccess::Call(Component* c, void (Component::*fn)(), const char* what) {
-    Guarded(c, what, [&] { (c->*fn)(); });
-}
-
-void EngineAccess::Create(Component* c) {
-    if (c->created_) return;
-    c->created_ = true;
-    Call(c, &Component::OnCreate, "creation handler");
-}
-
-void EngineAccess::Enable(Component* c) {
-    if (c->live_ || !Usable(c) || c->destroying_ || !c->created_ || !c->enabled_) return;
-    c->live_ = true;
-    ++g_liveGeneration;
-    Call(c, &Component::OnEnable, "enable handler");
-}
-
-void EngineAccess::Disable(Component* c) {
-    if (!c->live_) return;
-    c->live_ = false;
-    ++g_liveGeneration;
-    Call(c, &Component::OnDisable, "disable handler");
-}
-
-void EngineAccess::StartHandler(Component* c) {
-    if (c->started_) return;
-    c->started_ = true;
-    ++g_liveGeneration;
-    Call(c, &Component::OnStart, "start handler");
-}
-
-void EngineAccess::Pause(Component* c, bool p) {
-    Guarded(c, "pause handler", [&] { c->OnPause(p); });
-}
-
-void EngineAccess::StopRoutinesOf(Component* c) {
-    for (auto& r : State().routines)
-        if (!r->done && r->owner.get() == c) c->StopRoutine(r);
-}
-
-// Brings the live state of o's subtree in line with activeInHierarchy, parents before children.
-void EngineAccess::RefreshActivation(SceneObject* o) {
-    if (!o->alive() || o->destroying_) return;
-    bool active = o->activeInHierarchy();
-    auto& comps = o->components_;
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
-        if (!c->alive() || c->destroying_) continue;
-        if (active && o->activeInHierarchy()) {
-            Create(c);
-            if (c->alive() && o->activeInHierarchy()) Enable(c);
-        } else if (!active) {
-            Disable(c);
-            StopRoutinesOf(c);
-        }
-    }
-    if (!o->alive()) return;
-    auto children = o->transform_->children();  // handlers may reparent
-    for (auto* t : children)
-        if (t->alive() && t->parent() == o->transform_) RefreshActivation(t->sceneObject());
-}
-
-void EngineAccess::DestroyComponentNow(Component* c) {
-    if (!c->alive() || c->destroying_) return;
-    SceneObject* o = c->sceneObject();
-    if (c == o->transform_) {
-        Log::Error("Destroying the Transform of an object is not allowed; destroy the object instead.", o);
-        return;
-    }
-    c->destroying_ = true;
-    Disable(c);
-    StopRoutinesOf(c);
-    if (c->created_) Call(c, &Component::OnDestroy, "destroy handler");
-    static_cast<Object*>(c)->handle()->ptr = nullptr;
-    auto& st = State();
-    st.withDeadComponents.push_back(o);
-    st.graveyardDirty = true;
-}
-
-void EngineAccess::DestroyObjectNow(SceneObject* o) {
-    if (!o->alive() || o->destroying_) return;
-    std::vector<SceneObject*> tree;
-    std::function<void(SceneObject*)> collect = [&](SceneObject* x) {
-        tree.push_back(x);
-        for (auto* t : x->transform_->children()) collect(t->sceneObject());
-    };
-    collect(o);
-    for (auto* x : tree) {
-        x->destroying_ = true;
-        for (auto& c : x->components_) c->destroying_ = true;
-    }
-    for (auto* x : tree)
-        for (auto& c : x->components_) {
-            Disable(c.get());
-            StopRoutinesOf(c.get());
-        }
-    for (auto* x : tree)
-        for (auto& c : x->components_)
-            if (c->created_ && c->alive()) Call(c.get(), &Component::OnDestroy, "destroy handler");
-    if (auto* p = o->transform_->parent()) std::erase(p->children_, o->transform_);
-    o->transform_->parent_ = nullptr;
-    for (auto* x : tree) {
-        for (auto& c : x->components_) static_cast<Object*>(c.get())->handle()->ptr = nullptr;
-        static_cast<Object*>(x)->handle()->ptr = nullptr;
-    }
-    State().graveyardDirty = true;
-}
-
-void EngineAccess::FlushGraveyard() {
-    auto& st = State();
-    st.graveyardDirty = false;
-    for (auto* o : st.withDeadComponents) {
-        if (!o->alive()) continue;  // freed with its object below
-        std::erase_if(o->components_, [](auto& c) { return !c->alive(); });
-    }
-    st.withDeadComponents.clear();
-    std::erase_if(st.objects, [](auto& o) { return !o->alive(); });
-}
-
-// ---- routines ----------------------------------------------------------------------------------
-
-void RunRoutineStep(const RoutineHandle& r) {
-    if (r->done || !r->coro) return;
-    DispatchScope scope;
-    r->running = true;
-    r->coro.resume();
-    r->running = false;
-    auto& promise = r->coro.promise();
-    if (promise.error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        Log::Error("Routine " + r->label + " ended with an exception: " + what,
-                   r->owner ? r->owner->sceneObject() : nullptr);
-        r->stopRequested = true;
-    }
-    if (r->coro.done() || r->stopRequested) {
-        r->done = true;
-        auto c = r->coro;
-        r->coro = {};
-        c.destroy();
-    }
 }
 
 namespace {
@@ -273,7 +71,7 @@ class Snapshot {
     enum class Which { Live, Started, Unstarted };
     explicit Snapshot(Which which) {
         Cached& cache = Cache()[static_cast<std::size_t>(which)];
-        if (!cache.list || cache.generation != g_liveGeneration) {
+        if (!cache.list || cache.generation != State().liveGeneration) {
             std::shared_ptr<std::vector<Component*>> list;
             if (cache.list && cache.list.use_count() == 1)
                 list = std::move(cache.list);  // nobody is going through it: its buffer is reused
@@ -290,7 +88,7 @@ class Snapshot {
                 }
             }
             cache.list = std::move(list);
-            cache.generation = g_liveGeneration;
+            cache.generation = State().liveGeneration;
         }
         list_ = cache.list;
     }
@@ -410,39 +208,6 @@ void RunPosted() {
     }
 }
 
-void LoadPendingScene() {
-    auto& st = State();
-    if (st.pendingScene.empty()) return;
-    std::string name = std::move(st.pendingScene);
-    st.pendingScene.clear();
-    auto ops = std::move(st.pendingSceneOps);
-    st.pendingSceneOps.clear();
-
-    SceneManager::Builder builder;
-    if (auto it = st.builders.find(name); it != st.builders.end())
-        builder = it->second;
-    else if (name != "empty" && st.provider)
-        builder = st.provider(name);
-    if (!builder && name != "empty") {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
-        for (auto& op : ops) op->MarkDone();
-        return;
-    }
-    std::vector<SceneObject*> doomed;
-    for (auto& o : st.objects)
-        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) doomed.push_back(o.get());
-    for (auto* o : doomed) EngineAccess::DestroyObjectNow(o);
-    st.activeScene = name;
-    if (builder) {
-        try {
-            builder();
-        } catch (const std::exception& e) {
-            Log::Error("Scene '" + name + "' failed to build: " + e.what());
-        }
-    }
-    for (auto& op : ops) op->MarkDone();
-}
-
 void RunDeferredDestructions() {
     auto& st = State();
     // Handlers may ask for more destructions; those that are due go in this same step.
@@ -458,6 +223,10 @@ void RunDeferredDestructions() {
     std::erase_if(st.deferred, [](const EngineState::Pending& p) { return !p.target; });
 }
 }  // namespace
+
+void ForgetSnapshots() {
+    Snapshot::Clear();
+}
 
 void Engine::Step(double dt) {
     auto& st = State();
@@ -580,132 +349,6 @@ void Engine::WaitUntil(std::chrono::steady_clock::time_point deadline) {
         State().idleWaiter(deadline);
     else
         std::this_thread::sleep_until(deadline);
-}
-
-// ---- clocks ------------------------------------------------------------------------------------
-
-double Time::deltaTime() {
-    return State().inPhysics ? fixedDeltaTime : State().dt;
-}
-double Time::unscaledDeltaTime() {
-    return State().unscaledDt;
-}
-double Time::time() {
-    return State().time;
-}
-double Time::unscaledTime() {
-    return State().unscaledTime;
-}
-double Time::timeScale() {
-    return State().pendingScale;
-}
-void Time::SetTimeScale(double s) {
-    State().pendingScale = s < 0 ? 0 : s;
-}
-std::int64_t Time::frameCount() {
-    return State().frame;
-}
-
-// ---- scenes ------------------------------------------------------------------------------------
-
-void SceneManager::RegisterBuilder(const std::string& name, Builder b) {
-    State().builders[name] = std::move(b);
-}
-bool SceneManager::HasScene(const std::string& name) {
-    auto& st = State();
-    return name == "empty" || st.builders.count(name) || (st.provider && st.provider(name));
-}
-void SceneManager::SetProvider(Provider p) {
-    State().provider = std::move(p);
-}
-void SceneManager::LoadScene(const std::string& name) {
-    State().pendingScene = name;
-}
-AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name) {
-    auto op = std::make_shared<AsyncOperation>();
-    State().pendingScene = name;
-    State().pendingSceneOps.push_back(op);
-    return op;
-}
-std::string SceneManager::activeSceneName() {
-    return State().activeScene;
-}
-std::vector<SceneObject*> SceneManager::KeptRoots() {
-    std::vector<SceneObject*> out;
-    for (auto& o : State().objects)
-        if (o->alive() && !o->transform()->parent() && o->keptAcrossScenes()) out.push_back(o.get());
-    return out;
-}
-std::vector<SceneObject*> SceneManager::Roots() {
-    std::vector<SceneObject*> out;
-    for (auto& o : State().objects)
-        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) out.push_back(o.get());
-    return out;
-}
-
-// ---- statics -----------------------------------------------------------------------------------
-
-namespace {
-std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> r;
-    return r;
-}
-}  // namespace
-
-bool RegisterStaticReset(std::function<void()> fn) {
-    Resets().push_back(std::move(fn));
-    return true;
-}
-
-void ResetEngineState() {
-    auto& st = State();
-    {
-        DispatchScope scope;
-        std::vector<SceneObject*> roots;
-        for (auto& o : st.objects)
-            if (o->alive() && !o->transform()->parent()) roots.push_back(o.get());
-        for (auto* o : roots) EngineAccess::DestroyObjectNow(o);
-    }
-    for (auto& r : st.routines) {
-        r->done = true;
-        if (r->coro) {
-            auto c = r->coro;
-            r->coro = {};
-            c.destroy();
-        }
-    }
-    st.routines.clear();
-    st.deferred.clear();
-    ++g_liveGeneration;
-    Snapshot::Clear();
-    st.objects.clear();
-    st.withDeadComponents.clear();
-    st.graveyardDirty = false;
-    st.dt = st.unscaledDt = st.time = st.unscaledTime = 0;
-    st.scale = st.pendingScale = 1;
-    st.frame = 0;
-    st.physicsSteps = 0;
-    st.inPhysics = false;
-    st.paused = false;
-    st.hooks.clear();
-    {
-        std::lock_guard lock(st.postMutex);
-        st.posted.clear();
-        st.messages.clear();
-    }
-    st.builders.clear();
-    st.provider = nullptr;
-    st.pendingScene.clear();
-    st.pendingSceneOps.clear();
-    st.activeScene = "empty";
-    st.idleWaiter = nullptr;
-}
-
-void ResetStatics() {
-    ResetEngineState();
-    for (auto& r : Resets()) r();
-    Overlay::Clear();
-    Log::Clear();
 }
 
 }  // namespace engine

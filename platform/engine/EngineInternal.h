@@ -21,6 +21,12 @@ struct EngineState {
     std::vector<SceneObject*> withDeadComponents;
     bool graveyardDirty = false;
     int depth = 0;  // > 0 while a step or handler runs: nothing is freed then
+    // Counts the changes of any component's live or started flag, which change nowhere but in the
+    // handlers (EngineAccess). While it stands still, a snapshot (Engine.cpp) lists the same
+    // components in the same order: components and objects are only ever appended, a new component
+    // is not live until it is enabled, and a component or object is disabled before it is destroyed
+    // and before it is freed.
+    std::uint64_t liveGeneration = 1;
     std::uint64_t nextSeq = 1;
 
     struct Pending {
@@ -91,7 +97,13 @@ struct DispatchScope {
     }
 };
 
+// "<what> of <type> failed[: <why>]", on the component's object.
+void LogHandlerFailure(Component* c, const char* what, const char* why);
 void RunRoutineStep(const RoutineHandle& r);
+// The frame's scene step: the pending load, if any.
+void LoadPendingScene();
+// Forgets the frame's kept component lists (their components are about to be freed).
+void ForgetSnapshots();
 void ResetEngineState();
 
 }  // namespace engine

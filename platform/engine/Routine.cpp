@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -36,6 +37,33 @@ Routine::~Routine() {
 
 RoutineState::~RoutineState() {
     if (coro) coro.destroy();
+}
+
+void RunRoutineStep(const RoutineHandle& r) {
+    if (r->done || !r->coro) return;
+    DispatchScope scope;
+    r->running = true;
+    r->coro.resume();
+    r->running = false;
+    auto& promise = r->coro.promise();
+    if (promise.error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        Log::Error("Routine " + r->label + " ended with an exception: " + what,
+                   r->owner ? r->owner->sceneObject() : nullptr);
+        r->stopRequested = true;
+    }
+    if (r->coro.done() || r->stopRequested) {
+        r->done = true;
+        auto c = r->coro;
+        r->coro = {};
+        c.destroy();
+    }
 }
 
 }  // namespace engine

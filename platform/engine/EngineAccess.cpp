@@ -1,0 +1,155 @@
+// The guarded handlers, activation and destruction of components and objects.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/EngineInternal.h"
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+void LogHandlerFailure(Component* c, const char* what, const char* why) {
+    std::string m = std::string(what) + " of " + c->type()->name() + " failed";
+    if (why) m += std::string(": ") + why;
+    Log::Error(m, c->sceneObject());
+}
+
+namespace {
+
+template <class F>
+void Guarded(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogHandlerFailure(c, what, e.what());
+    } catch (...) {
+        LogHandlerFailure(c, what, nullptr);
+    }
+}
+
+bool Usable(const Component* c) {
+    return c->alive() && c->sceneObject() && c->sceneObject()->alive();
+}
+}  // namespace
+
+void EngineAccess::Call(Component* c, void (Component::*fn)(), const char* what) {
+    Guarded(c, what, [&] { (c->*fn)(); });
+}
+
+void EngineAccess::Create(Component* c) {
+    if (c->created_) return;
+    c->created_ = true;
+    Call(c, &Component::OnCreate, "creation handler");
+}
+
+void EngineAccess::Enable(Component* c) {
+    if (c->live_ || !Usable(c) || c->destroying_ || !c->created_ || !c->enabled_) return;
+    c->live_ = true;
+    ++State().liveGeneration;
+    Call(c, &Component::OnEnable, "enable handler");
+}
+
+void EngineAccess::Disable(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    ++State().liveGeneration;
+    Call(c, &Component::OnDisable, "disable handler");
+}
+
+void EngineAccess::StartHandler(Component* c) {
+    if (c->started_) return;
+    c->started_ = true;
+    ++State().liveGeneration;
+    Call(c, &Component::OnStart, "start handler");
+}
+
+void EngineAccess::Pause(Component* c, bool p) {
+    Guarded(c, "pause handler", [&] { c->OnPause(p); });
+}
+
+void EngineAccess::StopRoutinesOf(Component* c) {
+    for (auto& r : State().routines)
+        if (!r->done && r->owner.get() == c) c->StopRoutine(r);
+}
+
+// Brings the live state of o's subtree in line with activeInHierarchy, parents before children.
+void EngineAccess::RefreshActivation(SceneObject* o) {
+    if (!o->alive() || o->destroying_) return;
+    bool active = o->activeInHierarchy();
+    auto& comps = o->components_;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->alive() || c->destroying_) continue;
+        if (active && o->activeInHierarchy()) {
+            Create(c);
+            if (c->alive() && o->activeInHierarchy()) Enable(c);
+        } else if (!active) {
+            Disable(c);
+            StopRoutinesOf(c);
+        }
+    }
+    if (!o->alive()) return;
+    auto children = o->transform_->children();  // handlers may reparent
+    for (auto* t : children)
+        if (t->alive() && t->parent() == o->transform_) RefreshActivation(t->sceneObject());
+}
+
+void EngineAccess::DestroyComponentNow(Component* c) {
+    if (!c->alive() || c->destroying_) return;
+    SceneObject* o = c->sceneObject();
+    if (c == o->transform_) {
+        Log::Error("Destroying the Transform of an object is not allowed; destroy the object instead.", o);
+        return;
+    }
+    c->destroying_ = true;
+    Disable(c);
+    StopRoutinesOf(c);
+    if (c->created_) Call(c, &Component::OnDestroy, "destroy handler");
+    static_cast<Object*>(c)->handle()->ptr = nullptr;
+    auto& st = State();
+    st.withDeadComponents.push_back(o);
+    st.graveyardDirty = true;
+}
+
+void EngineAccess::DestroyObjectNow(SceneObject* o) {
+    if (!o->alive() || o->destroying_) return;
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject*)> collect = [&](SceneObject* x) {
+        tree.push_back(x);
+        for (auto* t : x->transform_->children()) collect(t->sceneObject());
+    };
+    collect(o);
+    for (auto* x : tree) {
+        x->destroying_ = true;
+        for (auto& c : x->components_) c->destroying_ = true;
+    }
+    for (auto* x : tree)
+        for (auto& c : x->components_) {
+            Disable(c.get());
+            StopRoutinesOf(c.get());
+        }
+    for (auto* x : tree)
+        for (auto& c : x->components_)
+            if (c->created_ && c->alive()) Call(c.get(), &Component::OnDestroy, "destroy handler");
+    if (auto* p = o->transform_->parent()) std::erase(p->children_, o->transform_);
+    o->transform_->parent_ = nullptr;
+    for (auto* x : tree) {
+        for (auto& c : x->components_) static_cast<Object*>(c.get())->handle()->ptr = nullptr;
+        static_cast<Object*>(x)->handle()->ptr = nullptr;
+    }
+    State().graveyardDirty = true;
+}
+
+void EngineAccess::FlushGraveyard() {
+    auto& st = State();
+    st.graveyardDirty = false;
+    for (auto* o : st.withDeadComponents) {
+        if (!o->alive()) continue;  // freed with its object below
+        std::erase_if(o->components_, [](auto& c) { return !c->alive(); });
+    }
+    st.withDeadComponents.clear();
+    std::erase_if(st.objects, [](auto& o) { return !o->alive(); });
+}
+
+}  // namespace engine
