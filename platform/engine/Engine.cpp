@@ -126,31 +126,23 @@ void ForLive(const Snapshot& snap, F&& f) {
 // decides: a destroyed component was disabled first, and nothing is freed while a pass runs.
 void Dispatch(const Snapshot& snap, void (Component::*fn)(), const char* what) {
     std::size_t i = 0;
-    while (i < snap.size()) {
-        try {
-            for (; i < snap.size(); ++i) {
-                Component* c = snap[i];
-                if (c->isLive()) (c->*fn)();
-            }
-        } catch (const std::exception& e) {
-            LogHandlerFailure(snap[i++], what, e.what());
-        } catch (...) {
-            LogHandlerFailure(snap[i++], what, nullptr);
-        }
-    }
+    while (i < snap.size())
+        Guarded(
+            [&] {
+                for (; i < snap.size(); ++i) {
+                    Component* c = snap[i];
+                    if (c->isLive()) (c->*fn)();
+                }
+            },
+            [&](const char* why) { LogHandlerFailure(snap[i++], what, why); });
 }
 
 void RunHooks(Engine::Stage stage) {
     std::vector<std::function<void()>> fns;
     for (auto& h : State().hooks)
         if (h.stage == stage) fns.push_back(h.fn);
-    for (auto& f : fns) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Engine hook failed: ") + e.what());
-        }
-    }
+    for (auto& f : fns)
+        Guarded(f, [](const char* why) { Log::Error(FailureText("Engine hook failed", why)); });
 }
 
 void DeliverMessages() {
@@ -180,14 +172,16 @@ void DeliverMessages() {
             if (!c->alive()) continue;
             const auto* h = c->FindMessage(m.method);
             if (!h) continue;
-            try {
-                if (auto* withArg = std::get_if<std::function<void(const std::string&)>>(h))
-                    (*withArg)(m.arg);
-                else
-                    std::get<std::function<void()>> (*h)();
-            } catch (const std::exception& e) {
-                Log::Error("Platform message " + m.method + " failed: " + e.what(), target);
-            }
+            Guarded(
+                [&] {
+                    if (auto* withArg = std::get_if<std::function<void(const std::string&)>>(h))
+                        (*withArg)(m.arg);
+                    else
+                        std::get<std::function<void()>> (*h)();
+                },
+                [&](const char* why) {
+                    Log::Error(FailureText("Platform message " + m.method + " failed", why), target);
+                });
         }
     }
 }
@@ -199,13 +193,8 @@ void RunPosted() {
         std::lock_guard lock(st.postMutex);
         fns.swap(st.posted);
     }
-    for (auto& f : fns) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Posted work failed: ") + e.what());
-        }
-    }
+    for (auto& f : fns)
+        Guarded(f, [](const char* why) { Log::Error(FailureText("Posted work failed", why)); });
 }
 
 void RunDeferredDestructions() {

@@ -9,24 +9,17 @@
 
 namespace engine {
 
+std::string FailureText(std::string head, const char* why) {
+    if (why) head += std::string(": ") + why;
+    return head;
+}
+
 void LogHandlerFailure(Component* c, const char* what, const char* why) {
-    std::string m = std::string(what) + " of " + c->type()->name() + " failed";
-    if (why) m += std::string(": ") + why;
-    Log::Error(m, c->sceneObject());
+    Log::Error(FailureText(std::string(what) + " of " + c->type()->name() + " failed", why),
+               c->sceneObject());
 }
 
 namespace {
-
-template <class F>
-void Guarded(Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        LogHandlerFailure(c, what, e.what());
-    } catch (...) {
-        LogHandlerFailure(c, what, nullptr);
-    }
-}
 
 bool Usable(const Component* c) {
     return c->alive() && c->sceneObject() && c->sceneObject()->alive();
@@ -34,7 +27,7 @@ bool Usable(const Component* c) {
 }  // namespace
 
 void EngineAccess::Call(Component* c, void (Component::*fn)(), const char* what) {
-    Guarded(c, what, [&] { (c->*fn)(); });
+    Guarded([&] { (c->*fn)(); }, [&](const char* why) { LogHandlerFailure(c, what, why); });
 }
 
 void EngineAccess::Create(Component* c) {
@@ -65,7 +58,7 @@ void EngineAccess::StartHandler(Component* c) {
 }
 
 void EngineAccess::Pause(Component* c, bool p) {
-    Guarded(c, "pause handler", [&] { c->OnPause(p); });
+    Guarded([&] { c->OnPause(p); }, [&](const char* why) { LogHandlerFailure(c, "pause handler", why); });
 }
 
 void EngineAccess::StopRoutinesOf(Component* c) {

@@ -97,6 +97,22 @@ struct DispatchScope {
     }
 };
 
+// The one catch policy of every engine pass (handlers, hooks, platform messages, posted work,
+// scene builders, routines): f runs, and whatever it throws is caught, so that no failure leaves
+// Engine::Step. report(why) logs it; why is the exception's text, or null for a throw of anything
+// that is no std::exception.
+template <class F, class Report>
+void Guarded(F&& f, Report&& report) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report(nullptr);
+    }
+}
+// "<head>", or "<head>: <why>" when there is a why.
+std::string FailureText(std::string head, const char* why);
 // "<what> of <type> failed[: <why>]", on the component's object.
 void LogHandlerFailure(Component* c, const char* what, const char* why);
 void RunRoutineStep(const RoutineHandle& r);

@@ -47,15 +47,11 @@ void RunRoutineStep(const RoutineHandle& r) {
     r->running = false;
     auto& promise = r->coro.promise();
     if (promise.error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        Log::Error("Routine " + r->label + " ended with an exception: " + what,
-                   r->owner ? r->owner->sceneObject() : nullptr);
+        Guarded([&] { std::rethrow_exception(promise.error); },
+                [&](const char* why) {
+                    Log::Error(FailureText("Routine " + r->label + " ended with an exception", why),
+                               r->owner ? r->owner->sceneObject() : nullptr);
+                });
         r->stopRequested = true;
     }
     if (r->coro.done() || r->stopRequested) {

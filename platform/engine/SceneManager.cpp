@@ -52,13 +52,20 @@ void LoadPendingScene() {
     auto ops = std::move(st.pendingSceneOps);
     st.pendingSceneOps.clear();
 
+    bool failedToBuild = false;
+    auto failed = [&](const char* why) {
+        failedToBuild = true;
+        Log::Error(FailureText("Scene '" + name + "' failed to build", why));
+    };
     SceneManager::Builder builder;
     if (auto it = st.builders.find(name); it != st.builders.end())
         builder = it->second;
     else if (name != "empty" && st.provider)
-        builder = st.provider(name);
+        Guarded([&] { builder = st.provider(name); }, failed);
     if (!builder && name != "empty") {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
+        // A provider that failed has said why; the scene stays as it is, as for an unknown name.
+        if (!failedToBuild)
+            Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
         for (auto& op : ops) op->MarkDone();
         return;
     }
@@ -67,13 +74,7 @@ void LoadPendingScene() {
         if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) doomed.push_back(o.get());
     for (auto* o : doomed) EngineAccess::DestroyObjectNow(o);
     st.activeScene = name;
-    if (builder) {
-        try {
-            builder();
-        } catch (const std::exception& e) {
-            Log::Error("Scene '" + name + "' failed to build: " + e.what());
-        }
-    }
+    if (builder) Guarded(builder, failed);
     for (auto& op : ops) op->MarkDone();
 }
 

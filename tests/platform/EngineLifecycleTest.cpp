@@ -553,3 +553,80 @@ TEST_F(Lifecycle, ALongFrameCatchesUpAtMostTheCapOfPhysicsStepsAndDropsTheRest) 
         EXPECT_EQ(physicsSteps(), 1);
     }
 }
+
+namespace {
+Routine ThrowsAnInt() {
+    co_await NextFrame();
+    throw 42;
+}
+}  // namespace
+
+// A throw of something that is no std::exception, from any pass: one error line, and the frame runs
+// on to its late-frame handlers and its end-of-frame routines.
+TEST_F(Lifecycle, AThrowOfAnyKindFromAnyPassIsLoggedAndTheFrameGoesOn) {
+    struct TCase {
+        const char* name;
+        std::function<void(Recorder* witness)> plant;
+        const char* logged;
+    };
+    const TCase cases[] = {
+        {"touch hook", [](Recorder*) { Engine::AddHook(Engine::Stage::Touch, [] { throw 42; }); },
+         "Engine hook failed"},
+        {"draw hook", [](Recorder*) { Engine::AddHook(Engine::Stage::Draw, [] { throw 42; }); },
+         "Engine hook failed"},
+        {"platform message",
+         [](Recorder* w) {
+             w->DeclareMessage("Boom", std::function<void()>([] { throw 42; }));
+             Engine::PostPlatformMessage("w", "Boom", "");
+         },
+         "Platform message Boom failed"},
+        {"posted work", [](Recorder*) { Engine::Post([] { throw 42; }); }, "Posted work failed"},
+        {"scene builder",
+         [](Recorder*) {
+             SceneManager::RegisterBuilder("level", [] { throw 42; });
+             SceneManager::LoadScene("level");
+         },
+         "Scene 'level' failed to build"},
+        {"scene provider",
+         [](Recorder*) {
+             SceneManager::SetProvider([](const std::string&) -> SceneManager::Builder { throw 42; });
+             SceneManager::LoadScene("elsewhere");
+         },
+         "Scene 'elsewhere' failed to build"},
+        {"routine", [](Recorder* w) { w->StartRoutine(ThrowsAnInt(), "thrower"); },
+         "Routine thrower ended with an exception"},
+        {"frame handler", [](Recorder* w) { w->onFrame = [](Recorder*) { throw 42; }; },
+         "frame handler of Test.Recorder failed"},
+        {"destroy handler",
+         [](Recorder*) {
+             auto* doomed = SceneObject::Create("doomed")->AddComponent<Recorder>();
+             doomed->onDestroy = [](Recorder*) { throw 42; };
+             doomed->sceneObject()->DontDestroyOnLoad();
+             Destroy(doomed->sceneObject());
+         },
+         "destroy handler of Test.Recorder failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* witness = SceneObject::Create("w")->AddComponent<Recorder>();
+        witness->sceneObject()->DontDestroyOnLoad();
+        int frameEnds = 0;
+        witness->StartRoutine([](int* ends) -> Routine {
+            for (;;) {
+                co_await WaitForEndOfFrame();
+                ++*ends;
+            }
+        }(&frameEnds));
+        Step(1, 0.001);
+        c.plant(witness);
+        Take();
+        frameEnds = 0;
+        Step(1, 0.001);
+        auto events = Take();
+        EXPECT_NE(std::find(events.begin(), events.end(), "w.late"), events.end());
+        EXPECT_EQ(frameEnds, 1);
+        EXPECT_EQ(Lines(LogType::Error), (std::vector<std::string>{c.logged}));
+    }
+}
