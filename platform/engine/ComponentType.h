@@ -77,7 +77,7 @@ class ComponentRegistry {
 
 }  // namespace engine
 
-// In a component's class body.
+// In a component's class body; what follows it is public until the class says otherwise.
 #define JEX_COMPONENT(T)                                   \
   public:                                                  \
     static const ::engine::ComponentType* StaticType();    \
@@ -85,7 +85,7 @@ class ComponentRegistry {
         return StaticType();                               \
     }                                                      \
                                                            \
-  private:
+  public:
 
 // In the component's source file; FIELDS is a function (ComponentType&) -> void, or nullptr.
 #define JEX_DEFINE_COMPONENT(T, BASE, NAME, FIELDS)                     \
