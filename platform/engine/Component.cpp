@@ -39,14 +39,12 @@ RoutineHandle Component::StartRoutine(Routine r, std::string label) {
                    object_);
         return nullptr;
     }
-    auto& st = State();
     auto h = std::make_shared<RoutineState>();
     h->coro = r.Release();
     h->coro.promise().state = h.get();
     h->owner = this;
-    h->seq = st.nextRoutineSeq++;
     h->label = std::move(label);
-    st.routines.push_back(h);
+    State().routines.push_back(h);
     RunRoutineStep(h);
     return h;
 }

@@ -21,6 +21,11 @@ void LogHandlerFailure(Component* c, const char* what, const char* why) {
 
 namespace {
 
+// Every Ref to x reads null from now on; the memory goes when the graveyard is flushed.
+void MarkDestroyed(Object* x) {
+    x->handle()->ptr = nullptr;
+}
+
 bool Usable(const Component* c) {
     return c->alive() && c->sceneObject() && c->sceneObject()->alive();
 }
@@ -99,7 +104,7 @@ void EngineAccess::DestroyComponentNow(Component* c) {
     Disable(c);
     StopRoutinesOf(c);
     if (c->created_) Call(c, &Component::OnDestroy, "destroy handler");
-    static_cast<Object*>(c)->handle()->ptr = nullptr;
+    MarkDestroyed(c);
     auto& st = State();
     st.withDeadComponents.push_back(o);
     st.graveyardDirty = true;
@@ -128,8 +133,8 @@ void EngineAccess::DestroyObjectNow(SceneObject* o) {
     if (auto* p = o->transform_->parent()) std::erase(p->children_, o->transform_);
     o->transform_->parent_ = nullptr;
     for (auto* x : tree) {
-        for (auto& c : x->components_) static_cast<Object*>(c.get())->handle()->ptr = nullptr;
-        static_cast<Object*>(x)->handle()->ptr = nullptr;
+        for (auto& c : x->components_) MarkDestroyed(c.get());
+        MarkDestroyed(x);
     }
     State().graveyardDirty = true;
 }

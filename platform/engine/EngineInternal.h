@@ -36,7 +36,6 @@ struct EngineState {
     std::vector<Pending> deferred;
 
     std::vector<RoutineHandle> routines;
-    std::uint64_t nextRoutineSeq = 1;
 
     // Clocks.
     double dt = 0, unscaledDt = 0, time = 0, unscaledTime = 0;
@@ -85,7 +84,6 @@ struct EngineAccess {
     static void DestroyComponentNow(Component* c);
     static void FlushGraveyard();
     static void StopRoutinesOf(Component* c);
-    static void SetTransform(SceneObject* o, Transform* t) { o->transform_ = t; }
     static std::vector<std::unique_ptr<Component>>& Components(SceneObject* o) { return o->components_; }
 };
 

@@ -29,9 +29,6 @@ class Object {
     bool alive() const { return handle_->ptr != nullptr; }
     const std::shared_ptr<ObjectHandle>& handle() const { return handle_; }
 
-  protected:
-    void MarkDead() { handle_->ptr = nullptr; }
-
   private:
     std::string name_;
     std::uint64_t id_;

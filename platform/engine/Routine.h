@@ -113,7 +113,6 @@ struct RoutineState {
     bool done = false;           // ended, by itself or by a stop
     bool running = false;        // inside its step right now
     bool stopRequested = false;  // stop asked while running
-    std::uint64_t seq = 0;       // start order
     std::string label;           // for log lines
 
     ~RoutineState();

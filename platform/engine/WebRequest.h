@@ -136,7 +136,6 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 class WebRequestOperation : public AsyncOperation {
   public:
     explicit WebRequestOperation(WebRequestPtr request) : request_(std::move(request)) {}
-    const WebRequestPtr& webRequest() const { return request_; }
 
   private:
     WebRequestPtr request_;
