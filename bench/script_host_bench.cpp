@@ -2,6 +2,8 @@
 //  - one engine frame with 1,000 script-backed components whose table has on_frame, against a
 //    plain loop making the same 1,000 Lua calls (cached function and table, lua_pcall) on the
 //    same state;
+//  - one engine frame with 1,000 script-backed components whose tables have on_enable and
+//    on_disable, 100 of them (every tenth) on_frame as well, against the 100 plain calls;
 //  - decrypting and indexing a 4 MB script bundle, against one OpenSSL decryption of the same
 //    cipher bytes into a buffer made beforehand.
 #include <benchmark/benchmark.h>
@@ -106,18 +108,24 @@ class ScriptHost {
 
     lua_State* L() const { return jex::JexLuaManager::lua()->state(); }
 
-    // n objects, each with a script-backed component running module, started by one frame.
-    std::vector<jex::ScriptBehaviour*> Spawn(int n, const std::string& module) {
+    // n objects (under parent, if given), each with a script-backed component running module(i),
+    // started by one frame.
+    template <class Module>
+    std::vector<jex::ScriptBehaviour*> SpawnEach(int n, Module module, engine::Transform* parent = nullptr) {
         std::vector<jex::ScriptBehaviour*> out;
         out.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            auto* b =
-                engine::SceneObject::Create("c" + std::to_string(i))->AddComponent<jex::ScriptBehaviour>();
-            if (b->DoFile(module).isNull()) throw std::runtime_error("module " + module + " gave no table");
+            auto* b = engine::SceneObject::Create("c" + std::to_string(i), parent)
+                          ->AddComponent<jex::ScriptBehaviour>();
+            std::string m = module(i);
+            if (b->DoFile(m).isNull()) throw std::runtime_error("module " + m + " gave no table");
             out.push_back(b);
         }
         engine::Engine::Step(kFrame);
         return out;
+    }
+    std::vector<jex::ScriptBehaviour*> Spawn(int n, const std::string& module) {
+        return SpawnEach(n, [&](int) { return module; });
     }
 
   private:
@@ -132,6 +140,33 @@ end
 return M
 )";
 
+// Shown and hidden, as a panel's parts are; every tenth also counts frames.
+const char* const kShown = R"(
+local M = {n = 0, shown = false}
+function M:on_enable()
+    self.shown = true
+end
+function M:on_disable()
+    self.shown = false
+end
+return M
+)";
+
+const char* const kShownCounter = R"(
+local M = {n = 0, shown = false}
+function M:on_enable()
+    self.shown = true
+end
+function M:on_disable()
+    self.shown = false
+end
+function M:on_frame()
+    self.n = self.n + 1
+end
+return M
+)";
+constexpr int kEveryTenth = 10;
+
 const char* const kIdle = R"(
 local M = {n = 0}
 function M:bump()
@@ -142,26 +177,60 @@ return M
 
 // ---- one frame of 1,000 components ---------------------------------------------------------------
 
+// One host for both frames: each set of components sits under a parent object of its own, and a
+// benchmark makes its set the active one before it measures, so that the other set (not live, and
+// so in none of the engine's lists) costs its frames nothing.
 struct FrameFixture {
+    // The components of one frame and, for those with on_frame, the same functions and tables as
+    // registry references.
+    struct Set {
+        engine::SceneObject* parent = nullptr;
+        std::vector<jex::ScriptBehaviour*> components;
+        std::vector<jex::ScriptBehaviour*> counting;
+        std::vector<int> fnRefs, tableRefs;
+    };
     std::unique_ptr<ScriptHost> host;
-    std::vector<jex::ScriptBehaviour*> components;
-    std::vector<int> fnRefs, tableRefs;  // the same functions and tables, as registry references
+    Set all, tenth;  // every component with on_frame; every tenth with on_frame
 
     FrameFixture() {
         host = std::make_unique<ScriptHost>(
-            std::vector<std::pair<std::string, std::string>>{{"main", ""}, {"bench.counter", kCounter}});
-        components = host->Spawn(kComponents, "bench.counter");
-        lua_State* L = host->L();
-        for (auto* c : components) {
-            const jexlua::LuaRef& t = c->GetLuaTable();
-            t.RawGet("on_frame").Push(L);
-            fnRefs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
-            t.Push(L);
-            tableRefs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
-        }
+            std::vector<std::pair<std::string, std::string>>{{"main", ""},
+                                                             {"bench.counter", kCounter},
+                                                             {"bench.shown", kShown},
+                                                             {"bench.shown_counter", kShownCounter}});
+        Fill(all, "all", [](int) { return std::string("bench.counter"); });
+        Fill(tenth, "tenth",
+             [](int i) { return std::string(i % kEveryTenth == 0 ? "bench.shown_counter" : "bench.shown"); });
     }
 
-    long long Count(std::size_t i) const { return components[i]->GetLuaTable().RawGet("n").As<long long>(); }
+    template <class Module>
+    void Fill(Set& s, const char* name, Module module) {
+        s.parent = engine::SceneObject::Create(name);
+        s.components = host->SpawnEach(kComponents, module, s.parent->transform());
+        lua_State* L = host->L();
+        for (auto* c : s.components) {
+            const jexlua::LuaRef& t = c->GetLuaTable();
+            jexlua::LuaRef fn = t.RawGet("on_frame");
+            if (fn.isNull()) continue;
+            s.counting.push_back(c);
+            fn.Push(L);
+            s.fnRefs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+            t.Push(L);
+            s.tableRefs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        }
+        s.parent->SetActive(false);
+    }
+
+    // Makes s the live set; the frame after it brings the engine's lists up to date.
+    Set& Use(Set& s) {
+        for (Set* x : {&all, &tenth}) x->parent->SetActive(x == &s);
+        engine::Engine::Step(kFrame);
+        return s;
+    }
+
+    static long long Count(const Set& s, std::size_t i) {
+        return s.counting[i]->GetLuaTable().RawGet("n").As<long long>();
+    }
 };
 
 FrameFixture& Frame() {
@@ -169,27 +238,28 @@ FrameFixture& Frame() {
     return f;
 }
 
-void BM_lua_frame_1000_components_engine(benchmark::State& state) {
-    auto& f = Frame();
-    long long before = f.Count(0);
+// One engine frame over s, and the same frame's on_frame calls made bare.
+void EngineFrame(benchmark::State& state, FrameFixture::Set& which) {
+    auto& s = Frame().Use(which);
+    long long before = FrameFixture::Count(s, 0);
     long long steps = 0;
     for (auto _ : state) {
         engine::Engine::Step(kFrame);
         ++steps;
     }
-    if (f.Count(0) != before + steps || f.Count(kComponents - 1) != f.Count(0))
+    if (FrameFixture::Count(s, 0) != before + steps ||
+        FrameFixture::Count(s, s.counting.size() - 1) != FrameFixture::Count(s, 0))
         state.SkipWithError("on_frame did not run once per component and frame");
 }
 
-void BM_lua_frame_1000_components_bare(benchmark::State& state) {
-    auto& f = Frame();
-    lua_State* L = f.host->L();
-    long long before = f.Count(0);
+void BareCalls(benchmark::State& state, FrameFixture::Set& s) {
+    lua_State* L = Frame().host->L();
+    long long before = FrameFixture::Count(s, 0);
     long long rounds = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kComponents; ++i) {
-            lua_rawgeti(L, LUA_REGISTRYINDEX, f.fnRefs[static_cast<std::size_t>(i)]);
-            lua_rawgeti(L, LUA_REGISTRYINDEX, f.tableRefs[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < s.fnRefs.size(); ++i) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, s.fnRefs[i]);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, s.tableRefs[i]);
             if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
                 lua_pop(L, 1);
                 state.SkipWithError("bare call failed");
@@ -198,20 +268,33 @@ void BM_lua_frame_1000_components_bare(benchmark::State& state) {
         }
         ++rounds;
     }
-    if (f.Count(0) != before + rounds) state.SkipWithError("bare calls did not count");
+    if (FrameFixture::Count(s, 0) != before + rounds) state.SkipWithError("bare calls did not count");
+}
+
+void BM_lua_frame_1000_components_engine(benchmark::State& state) {
+    EngineFrame(state, Frame().all);
+}
+void BM_lua_frame_1000_components_bare(benchmark::State& state) {
+    BareCalls(state, Frame().all);
+}
+void BM_lua_frame_1000_components_100_on_frame_engine(benchmark::State& state) {
+    EngineFrame(state, Frame().tenth);
+}
+void BM_lua_frame_1000_components_100_on_frame_bare(benchmark::State& state) {
+    BareCalls(state, Frame().tenth);
 }
 
 // The components' own call path without the engine around it: where a frame's time goes between
 // the Lua calls and the engine's walk over its components.
 void BM_lua_frame_1000_components_callmethod(benchmark::State& state) {
-    auto& f = Frame();
-    long long before = f.Count(0);
+    auto& s = Frame().all;
+    long long before = FrameFixture::Count(s, 0);
     long long rounds = 0;
     for (auto _ : state) {
-        for (auto* c : f.components) c->CallMethod(jex::ScriptBehaviourMethod::on_frame);
+        for (auto* c : s.components) c->CallMethod(jex::ScriptBehaviourMethod::on_frame);
         ++rounds;
     }
-    if (f.Count(0) != before + rounds) state.SkipWithError("CallMethod did not count");
+    if (FrameFixture::Count(s, 0) != before + rounds) state.SkipWithError("CallMethod did not count");
 }
 
 // One frame of 1,000 components whose table has no on_frame: the Lua calls it makes (counted
@@ -346,6 +429,8 @@ void BM_script_bundle_decrypt_bare(benchmark::State& state) {
 JEX_BENCH(BM_lua_frame_1000_components_bare);
 JEX_BENCH(BM_lua_frame_1000_components_engine);
 JEX_BENCH(BM_lua_frame_1000_components_callmethod);
+JEX_BENCH(BM_lua_frame_1000_components_100_on_frame_bare);
+JEX_BENCH(BM_lua_frame_1000_components_100_on_frame_engine);
 JEX_BENCH(BM_script_bundle_decrypt_bare);
 JEX_BENCH(BM_script_bundle_decrypt_project);
 
@@ -383,6 +468,13 @@ int main(int argc, char** argv) {
         if (double direct = best("lua_frame_1000_components_callmethod"); direct > 0)
             std::printf("FIGURE lua_frame_1000_components_callmethod %.2f us/frame\n", direct * 1e6);
         std::printf("RATIO lua_frame_1000_components %.3f\n", frame / calls);
+    }
+    double tenthFrame = best("lua_frame_1000_components_100_on_frame_engine");
+    double tenthCalls = best("lua_frame_1000_components_100_on_frame_bare");
+    if (tenthFrame > 0 && tenthCalls > 0) {
+        std::printf("FIGURE lua_frame_1000_components_100_on_frame_engine %.2f us/frame\n", tenthFrame * 1e6);
+        std::printf("FIGURE lua_frame_1000_components_100_on_frame_bare %.2f us/frame\n", tenthCalls * 1e6);
+        std::printf("RATIO lua_frame_1000_components_100_on_frame %.3f\n", tenthFrame / tenthCalls);
     }
     double project = best("script_bundle_decrypt_project");
     double bare = best("script_bundle_decrypt_bare");

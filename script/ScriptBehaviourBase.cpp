@@ -99,6 +99,23 @@ void ScriptBehaviourBase::Load(const std::string& fn) {
     if (r.ok() && r.value.isTable()) Attach(r.value);
 }
 
+// The frame handler runs while the script has any event that its hide-layer check serves (that
+// check calls on_enable and on_disable and silences the per-frame events); the physics and
+// late-frame handlers while it has their own events.
+void ScriptBehaviourBase::ListForScriptEvents() {
+    auto has = [&](M m) { return !m_mapScriptMethod[static_cast<std::size_t>(m)].isNull(); };
+    std::uint8_t quiet = 0;
+    if (!has(M::on_frame) && !has(M::on_enable) && !has(M::on_disable) && !has(M::on_physics_step) &&
+        !has(M::on_late_frame))
+        quiet |= kFrame;
+    if (!has(M::on_physics_step)) quiet |= kPhysicsStep;
+    if (!has(M::on_late_frame)) quiet |= kLateFrame;
+    // Unlisted, the frame handler did not follow the object's layer; it takes it up from now on.
+    if ((quietHandlers() & kFrame) && !(quiet & kFrame) && isLive() && started())
+        m_currentLayer = sceneObject()->layer;
+    SetQuietHandlers(quiet);
+}
+
 void ScriptBehaviourBase::Attach(LuaRef table) {
     m_table = std::move(table);
     m_attached = true;
@@ -109,6 +126,7 @@ void ScriptBehaviourBase::Attach(LuaRef table) {
     for (std::size_t v = 0; v < names.size(); ++v) {
         m_mapScriptMethod[v] = FindFunction(names[v]);
     }
+    ListForScriptEvents();
     for (M m : kFrameEvents)
         m_frameRefs[static_cast<std::size_t>(FrameSlot(m))] =
             m_mapScriptMethod[static_cast<std::size_t>(m)].registryRef();

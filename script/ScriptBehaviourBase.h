@@ -14,6 +14,7 @@ namespace jex {
 class ScriptBehaviourBase : public engine::Component {
     JEX_COMPONENT(ScriptBehaviourBase)
   public:
+    ScriptBehaviourBase() { SetQuietHandlers(kPhysicsStep | kFrame | kLateFrame); }  // no script yet
     const std::string& LuaClassName() const { return m_LuaClassName; }
     // Set before the creation handler runs (templates and subclasses do).
     void SetLuaClassName(std::string name) { m_LuaClassName = std::move(name); }
@@ -96,6 +97,8 @@ class ScriptBehaviourBase : public engine::Component {
     void CallEvent(ScriptBehaviourMethod m);
     void Load(const std::string& fn);
     void Attach(jexlua::LuaRef table);
+    // Tells the engine which of its frame events the script has, once the event slots are filled.
+    void ListForScriptEvents();
 
     jexlua::LuaRef m_table;
     std::array<jexlua::LuaRef, kScriptBehaviourMethodCount> m_mapScriptMethod;

@@ -21,6 +21,14 @@ Transform* Component::transform() const {
     return object_ ? object_->transform() : nullptr;
 }
 
+void Component::SetQuietHandlers(std::uint8_t quiet) {
+    if (quiet == quiet_) return;
+    bool quieter = (quiet & ~quiet_) != 0;
+    quiet_ = quiet;
+    if (quieter) EngineAccess::Left(this);
+    EngineAccess::Join(this);
+}
+
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

@@ -1,8 +1,10 @@
 #pragma once
 // A component: behaviour attached to a scene object. The object owns it; others hold Ref<Component>.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "platform/engine/ComponentType.h"
@@ -49,6 +51,16 @@ class Component : public Object {
         return it == messages_.end() ? nullptr : &it->second;
     }
 
+    // The handlers that the engine runs from lists of the components that have them, as bits.
+    enum Handler : std::uint8_t {
+        kPhysicsStep = 1 << 0,
+        kFrame = 1 << 1,
+        kLateFrame = 1 << 2,
+        kOverlay = 1 << 3,
+        kPause = 1 << 4,
+        kQuit = 1 << 5,
+    };
+
   protected:
     // Life-cycle handlers, run by the engine on the main loop.
     virtual void OnCreate() {}
@@ -62,6 +74,14 @@ class Component : public Object {
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
     virtual void OnOverlay() {}
+
+    // The handlers of the list above that this class overrides; JEX_COMPONENT writes it, so a class
+    // that overrides one of them names itself with JEX_COMPONENT.
+    virtual std::uint8_t overriddenHandlers() const { return 0; }
+    // Overridden handlers that have nothing to do for now: the engine does not call them (and the
+    // frame does not pass over this component for them) until a later call gives them back.
+    void SetQuietHandlers(std::uint8_t quiet);
+    std::uint8_t quietHandlers() const { return quiet_; }
 
   public:
     // Contacts (raised by the physics_test hooks) and a camera's image post-processing.
@@ -87,7 +107,25 @@ class Component : public Object {
     bool live_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    std::uint8_t overridden_ = 0;  // overriddenHandlers(), read when the component is created
+    std::uint8_t quiet_ = 0;
+    std::uint8_t listed_ = 0;  // bit n: in the engine's list for pass n (EngineInternal.h)
+    std::uint64_t seq_ = 0;    // creation order among the components of its object
     std::map<std::string, MessageHandler> messages_;
 };
+
+// The bits of Component::Handler that Handlers... (member function pointer types, as decltype gives
+// them for a class's handlers) have overridden.
+template <class PhysicsStep, class Frame, class LateFrame, class Overlay, class Pause, class Quit>
+constexpr std::uint8_t OverriddenHandlers() {
+    using Plain = void (Component::*)();
+    auto bit = [](bool overridden, std::uint8_t b) { return overridden ? b : std::uint8_t{0}; };
+    return bit(!std::is_same_v<PhysicsStep, Plain>, Component::kPhysicsStep) |
+           bit(!std::is_same_v<Frame, Plain>, Component::kFrame) |
+           bit(!std::is_same_v<LateFrame, Plain>, Component::kLateFrame) |
+           bit(!std::is_same_v<Overlay, Plain>, Component::kOverlay) |
+           bit(!std::is_same_v<Pause, void (Component::*)(bool)>, Component::kPause) |
+           bit(!std::is_same_v<Quit, Plain>, Component::kQuit);
+}
 
 }  // namespace engine

@@ -77,14 +77,23 @@ class ComponentRegistry {
 
 }  // namespace engine
 
-// In a component's class body; what follows it is public until the class says otherwise.
-#define JEX_COMPONENT(T)                                   \
-  public:                                                  \
-    static const ::engine::ComponentType* StaticType();    \
-    const ::engine::ComponentType* type() const override { \
-        return StaticType();                               \
-    }                                                      \
-                                                           \
+// In a component's class body; what follows it is public until the class says otherwise. It tells
+// the engine which handlers T overrides (decltype(&T::OnFrame) names the class that declares the
+// OnFrame T has), so that T joins the engine's lists for those and no others.
+#define JEX_COMPONENT(T)                                                                        \
+  public:                                                                                       \
+    static const ::engine::ComponentType* StaticType();                                         \
+    const ::engine::ComponentType* type() const override {                                      \
+        return StaticType();                                                                    \
+    }                                                                                           \
+                                                                                                \
+  protected:                                                                                    \
+    std::uint8_t overriddenHandlers() const override {                                          \
+        return ::engine::OverriddenHandlers<decltype(&T::OnPhysicsStep), decltype(&T::OnFrame), \
+                                            decltype(&T::OnLateFrame), decltype(&T::OnOverlay), \
+                                            decltype(&T::OnPause), decltype(&T::OnQuit)>();     \
+    }                                                                                           \
+                                                                                                \
   public:
 
 // In the component's source file; FIELDS is a function (ComponentType&) -> void, or nullptr.

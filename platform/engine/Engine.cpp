@@ -2,7 +2,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <thread>
 
 #include "platform/engine/EngineInternal.h"
@@ -60,81 +60,161 @@ void PruneRoutines() {
     std::erase_if(State().routines, [](const RoutineHandle& r) { return r->done; });
 }
 
-// ---- steps -------------------------------------------------------------------------------------
+}  // namespace
 
-// Every live component at one moment (or the started ones, or the unstarted ones), in creation
-// order of objects and list order of components. Snapshots are taken several times a frame; the
-// last list of each kind is kept and handed out again while no live or started flag has changed
-// since it was made. A list in use by a running pass is never changed: a new one replaces it.
-class Snapshot {
-  public:
-    enum class Which { Live, Started, Unstarted };
-    explicit Snapshot(Which which) {
-        Cached& cache = Cache()[static_cast<std::size_t>(which)];
-        if (!cache.list || cache.generation != State().liveGeneration) {
-            std::shared_ptr<std::vector<Component*>> list;
-            if (cache.list && cache.list.use_count() == 1)
-                list = std::move(cache.list);  // nobody is going through it: its buffer is reused
-            else
-                list = std::make_shared<std::vector<Component*>>();
-            list->clear();
-            for (auto& o : State().objects) {
-                if (!o->alive()) continue;
-                for (auto& c : EngineAccess::Components(o.get())) {
-                    // A Transform has no handlers: every object has one, so passing it by halves the walk.
-                    if (c.get() == o->transform() && which != Which::Unstarted) continue;
-                    if (c->isLive() && (which == Which::Live || c->started() == (which == Which::Started)))
-                        list->push_back(c.get());
-                }
-            }
-            cache.list = std::move(list);
-            cache.generation = State().liveGeneration;
-        }
-        list_ = cache.list;
+// ---- pass lists --------------------------------------------------------------------------------
+//
+// Each pass that runs a handler (start, physics step, frame, late frame, overlay, pause, quit)
+// goes over a list of the components that belong in it: live, started (unstarted for the start
+// pass; either for pause and quit), and of a class that overrides the handler without having made
+// it quiet for now. A frame so costs in proportion to the handlers it runs, not to the components
+// there are: of a thousand components of which a hundred have a frame function, the frame pass
+// visits a hundred, and a Transform is in no list but the start list. The lists are kept so
+// because a pass must call whom, and in the order, a walk over every object would:
+// - Order. Items are sorted by creation order: the object's creation sequence, then the
+//   component's (both from one counter, taken when each is made; neither changes). A component
+//   that joins late, being enabled again or given a script that has the event, is merged into its
+//   place rather than appended, so each pass goes in creation order of objects and list order of
+//   components.
+// - Whom a pass calls. A pass goes over the list as it stood when the pass began and calls each
+//   item still live at its turn. A component that joins during the pass waits in `joined` and is
+//   merged before the list's next pass, so it is not called in this one (a component added during
+//   a step is not called in it); one disabled or destroyed during the pass is passed by on its live
+//   flag. Items are neither erased nor inserted while a pass goes through them (running), and
+//   nothing is freed while any pass runs (DispatchScope), so an item never points at freed memory.
+// - Leaving is lazy. Disabling, starting (for the start list) and a newly quiet handler only mark
+//   the lists a component is in (its listed_ bits) dirty; a list drops whoever no longer belongs
+//   when it is next brought up to date: before its next pass, and for all lists before the
+//   graveyard frees components. A scene load that destroys a thousand objects costs one sweep per
+//   list, not a thousand erasures, and a component disabled and enabled again before the sweep
+//   keeps its entry (the listed_ bit keeps it from being listed twice).
+// - In the steady state, with nobody joining or leaving, bringing a list up to date is two tests.
+// Where this differs from a walk over every object: a component live and started when a pass
+// begins, but not listed for it (its script had no such event), that gains the handler during
+// that pass (another component's handler loads it a new script) is called from the next pass on.
+
+namespace {
+constexpr std::uint8_t Bit(Pass p) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(p));
+}
+// The handler that a pass runs (the start pass runs every component's).
+constexpr std::uint8_t HandlerOf(Pass p) {
+    switch (p) {
+        case Pass::Start:
+            return 0;
+        case Pass::PhysicsStep:
+            return Component::kPhysicsStep;
+        case Pass::Frame:
+            return Component::kFrame;
+        case Pass::LateFrame:
+            return Component::kLateFrame;
+        case Pass::Overlay:
+            return Component::kOverlay;
+        case Pass::Pause:
+            return Component::kPause;
+        case Pass::Quit:
+            return Component::kQuit;
     }
+    return 0;
+}
+PassList& ListOf(Pass p) {
+    return State().passes[static_cast<std::size_t>(p)];
+}
+}  // namespace
 
-    auto begin() const { return list_->begin(); }
-    auto end() const { return list_->end(); }
-    std::size_t size() const { return list_->size(); }
-    Component* operator[](std::size_t i) const { return (*list_)[i]; }
-
-    // Forgets the kept lists (their components are about to be freed).
-    static void Clear() {
-        for (auto& c : Cache()) c = {};
-    }
-
-  private:
-    struct Cached {
-        std::shared_ptr<std::vector<Component*>> list;
-        std::uint64_t generation = 0;
-    };
-    static std::array<Cached, 3>& Cache() {
-        static std::array<Cached, 3> cache;
-        return cache;
-    }
-    std::shared_ptr<const std::vector<Component*>> list_;
-};
-
-template <class F>
-void ForLive(const Snapshot& snap, F&& f) {
-    for (auto* c : snap)
-        if (c->alive() && c->isLive()) f(c);
+bool EngineAccess::Belongs(const Component* c, Pass p) {
+    if (!c->live_) return false;
+    if (p == Pass::Start) return !c->started_;
+    if (!(c->overridden_ & ~c->quiet_ & HandlerOf(p))) return false;
+    return c->started_ || p == Pass::Pause || p == Pass::Quit;
 }
 
-// Runs handler fn of every component of snap still live, each guarded as EngineAccess::Call guards
-// it; the loop runs inside one guard that picks up after a failing handler. The live flag alone
-// decides: a destroyed component was disabled first, and nothing is freed while a pass runs.
-void Dispatch(const Snapshot& snap, void (Component::*fn)(), const char* what) {
+void EngineAccess::Join(Component* c) {
+    if (!c->live_) return;
+    for (std::size_t i = 0; i < kPassCount; ++i) {
+        auto p = static_cast<Pass>(i);
+        if (!(c->listed_ & Bit(p)) && Belongs(c, p)) {
+            c->listed_ |= Bit(p);
+            ListOf(p).joined.push_back(c);
+        }
+    }
+}
+
+void EngineAccess::Left(Component* c) {
+    for (std::size_t i = 0; i < kPassCount; ++i)
+        if (c->listed_ & Bit(static_cast<Pass>(i))) ListOf(static_cast<Pass>(i)).dirty = true;
+}
+
+void EngineAccess::Prepare(Pass p) {
+    PassList& l = ListOf(p);
+    if (l.running || (!l.dirty && l.joined.empty())) return;
+    if (l.dirty) {
+        auto gone = [p](Component* c) {
+            if (Belongs(c, p)) return false;
+            c->listed_ &= static_cast<std::uint8_t>(~Bit(p));
+            return true;
+        };
+        std::erase_if(l.items, gone);
+        std::erase_if(l.joined, gone);
+        l.dirty = false;
+    }
+    if (!l.joined.empty()) {
+        auto before = [](const Component* a, const Component* b) {
+            std::uint64_t oa = a->object_->seq_, ob = b->object_->seq_;
+            return oa != ob ? oa < ob : a->seq_ < b->seq_;
+        };
+        std::sort(l.joined.begin(), l.joined.end(), before);
+        auto mid = static_cast<std::ptrdiff_t>(l.items.size());
+        l.items.insert(l.items.end(), l.joined.begin(), l.joined.end());
+        std::inplace_merge(l.items.begin(), l.items.begin() + mid, l.items.end(), before);
+        l.joined.clear();
+    }
+}
+
+void EngineAccess::PrepareAll() {
+    for (std::size_t i = 0; i < kPassCount; ++i) {
+        assert(!ListOf(static_cast<Pass>(i)).running);
+        Prepare(static_cast<Pass>(i));
+    }
+}
+
+void ClearPassLists() {
+    for (auto& l : State().passes) {
+        l.items.clear();  // a pass going through it (a reset from inside a handler) ends there
+        l.joined.clear();
+        l.dirty = false;
+    }
+}
+
+namespace {
+// Calls f on every component of p's list still live at its turn.
+template <class F>
+void ForEachListed(Pass p, F&& f) {
+    EngineAccess::Prepare(p);
+    PassList& l = ListOf(p);
+    ++l.running;
+    for (std::size_t i = 0; i < l.items.size(); ++i)
+        if (l.items[i]->isLive()) f(l.items[i]);
+    --l.running;
+}
+
+// Runs handler fn of p's list as ForEachListed goes, each guarded as EngineAccess::Call guards it;
+// the loop runs inside one guard that picks up after a failing handler.
+void Dispatch(Pass p, void (Component::*fn)(), const char* what) {
+    EngineAccess::Prepare(p);
+    PassList& l = ListOf(p);
+    ++l.running;
     std::size_t i = 0;
-    while (i < snap.size())
+    while (i < l.items.size())
         Guarded(
             [&] {
-                for (; i < snap.size(); ++i) {
-                    Component* c = snap[i];
+                for (; i < l.items.size(); ++i) {
+                    Component* c = l.items[i];
                     if (c->isLive()) (c->*fn)();
                 }
             },
-            [&](const char* why) { LogHandlerFailure(snap[i++], what, why); });
+            [&](const char* why) { LogHandlerFailure(l.items[i++], what, why); });
+    --l.running;
 }
 
 void RunHooks(Engine::Stage stage) {
@@ -213,10 +293,6 @@ void RunDeferredDestructions() {
 }
 }  // namespace
 
-void ForgetSnapshots() {
-    Snapshot::Clear();
-}
-
 void Engine::Step(double dt) {
     auto& st = State();
     DispatchScope scope;
@@ -238,16 +314,16 @@ void Engine::Step(double dt) {
 
     LoadPendingScene();
 
-    // A started component never goes back to unstarted, so only the unstarted ones are listed.
-    for (auto* c : Snapshot(Snapshot::Which::Unstarted))
-        if (c->alive() && c->isLive() && !c->started()) EngineAccess::StartHandler(c);
+    ForEachListed(Pass::Start, [](Component* c) {
+        if (!c->started()) EngineAccess::StartHandler(c);
+    });
 
     // Physics: fixed steps of scaled time, as many as have accrued up to the cap; the rest is dropped.
     auto due = [&] { return st.scale > 0 && (st.physicsSteps + 1) * Time::fixedDeltaTime <= st.time + 1e-9; };
     for (int n = 0; n < Time::maxPhysicsSteps && due(); ++n) {
         ++st.physicsSteps;
         st.inPhysics = true;
-        Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnPhysicsStep, "physics handler");
+        Dispatch(Pass::PhysicsStep, &Component::OnPhysicsStep, "physics handler");
         st.inPhysics = false;
         std::vector<RoutineHandle> waiting;
         for (auto& r : st.routines)
@@ -258,16 +334,16 @@ void Engine::Step(double dt) {
     if (st.scale <= 0 || due())
         st.physicsSteps = static_cast<std::int64_t>((st.time + 1e-9) / Time::fixedDeltaTime);
 
-    Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnFrame, "frame handler");
+    Dispatch(Pass::Frame, &Component::OnFrame, "frame handler");
 
     ResumeRoutines([&](const RoutineState& r) { return WaitOver(r, st); });
 
-    Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnLateFrame, "late-frame handler");
+    Dispatch(Pass::LateFrame, &Component::OnLateFrame, "late-frame handler");
 
     RunHooks(Stage::Layout);
     Overlay::Clear();
     RunHooks(Stage::Draw);
-    Dispatch(Snapshot(Snapshot::Which::Started), &Component::OnOverlay, "overlay handler");
+    Dispatch(Pass::Overlay, &Component::OnOverlay, "overlay handler");
 
     RunDeferredDestructions();
 
@@ -288,14 +364,14 @@ void Engine::SetPaused(bool paused) {
     if (st.paused == paused) return;
     st.paused = paused;
     DispatchScope scope;
-    ForLive(Snapshot(Snapshot::Which::Live), [&](Component* c) { EngineAccess::Pause(c, paused); });
+    ForEachListed(Pass::Pause, [&](Component* c) { EngineAccess::Pause(c, paused); });
 }
 
 void Engine::Shutdown() {
     auto& st = State();
     {
         DispatchScope scope;
-        Dispatch(Snapshot(Snapshot::Which::Live), &Component::OnQuit, "quit handler");
+        Dispatch(Pass::Quit, &Component::OnQuit, "quit handler");
         std::vector<SceneObject*> roots;
         for (auto& o : st.objects)
             if (o->alive() && !o->transform()->parent()) roots.push_back(o.get());

@@ -38,27 +38,29 @@ void EngineAccess::Call(Component* c, void (Component::*fn)(), const char* what)
 void EngineAccess::Create(Component* c) {
     if (c->created_) return;
     c->created_ = true;
+    c->overridden_ = c->overriddenHandlers();
     Call(c, &Component::OnCreate, "creation handler");
 }
 
 void EngineAccess::Enable(Component* c) {
     if (c->live_ || !Usable(c) || c->destroying_ || !c->created_ || !c->enabled_) return;
     c->live_ = true;
-    ++State().liveGeneration;
+    Join(c);
     Call(c, &Component::OnEnable, "enable handler");
 }
 
 void EngineAccess::Disable(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
-    ++State().liveGeneration;
+    Left(c);
     Call(c, &Component::OnDisable, "disable handler");
 }
 
 void EngineAccess::StartHandler(Component* c) {
     if (c->started_) return;
     c->started_ = true;
-    ++State().liveGeneration;
+    Left(c);  // the start list
+    Join(c);  // the frame's lists
     Call(c, &Component::OnStart, "start handler");
 }
 
@@ -139,9 +141,18 @@ void EngineAccess::DestroyObjectNow(SceneObject* o) {
     State().graveyardDirty = true;
 }
 
+Component* EngineAccess::Adopt(SceneObject* o, std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = o;
+    raw->seq_ = State().nextSeq++;
+    o->components_.push_back(std::move(c));
+    return raw;
+}
+
 void EngineAccess::FlushGraveyard() {
     auto& st = State();
     st.graveyardDirty = false;
+    PrepareAll();  // the lists let go of every component freed below
     for (auto* o : st.withDeadComponents) {
         if (!o->alive()) continue;  // freed with its object below
         std::erase_if(o->components_, [](auto& c) { return !c->alive(); });

@@ -1,6 +1,8 @@
 #pragma once
 // State of the one engine instance, shared by the engine's own sources.
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -15,19 +17,26 @@
 
 namespace engine {
 
+// The passes that go over lists of the components that have work in them (see the note in
+// Engine.cpp): the start pass, the frame's handler passes, pause and quit.
+enum class Pass : std::uint8_t { Start, PhysicsStep, Frame, LateFrame, Overlay, Pause, Quit };
+inline constexpr std::size_t kPassCount = 7;
+
+struct PassList {
+    std::vector<Component*> items;   // in creation order; may hold components that have left it
+    std::vector<Component*> joined;  // joined since the list was last brought up to date
+    bool dirty = false;              // a component in items or joined has left since then
+    int running = 0;                 // passes going through items now: it is not changed meanwhile
+};
+
 struct EngineState {
     // Every object, in creation order; dead ones are dropped when no step is running.
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<SceneObject*> withDeadComponents;
     bool graveyardDirty = false;
-    int depth = 0;  // > 0 while a step or handler runs: nothing is freed then
-    // Counts the changes of any component's live or started flag, which change nowhere but in the
-    // handlers (EngineAccess). While it stands still, a snapshot (Engine.cpp) lists the same
-    // components in the same order: components and objects are only ever appended, a new component
-    // is not live until it is enabled, and a component or object is disabled before it is destroyed
-    // and before it is freed.
-    std::uint64_t liveGeneration = 1;
-    std::uint64_t nextSeq = 1;
+    int depth = 0;              // > 0 while a step or handler runs: nothing is freed then
+    std::uint64_t nextSeq = 1;  // creation order of objects, and of components within an object
+    std::array<PassList, kPassCount> passes;
 
     struct Pending {
         Ref<Object> target;
@@ -84,6 +93,17 @@ struct EngineAccess {
     static void DestroyComponentNow(Component* c);
     static void FlushGraveyard();
     static void StopRoutinesOf(Component* c);
+    // Gives c to o as its last component, in its creation-order place.
+    static Component* Adopt(SceneObject* o, std::unique_ptr<Component> c);
+
+    // The pass lists (Engine.cpp). Join puts c in every list it now belongs to; Left marks the lists
+    // it is in for a look, as it may have left some.
+    static bool Belongs(const Component* c, Pass p);
+    static void Join(Component* c);
+    static void Left(Component* c);
+    // Brings the list of p up to date (unless a pass is going through it).
+    static void Prepare(Pass p);
+    static void PrepareAll();
     static std::vector<std::unique_ptr<Component>>& Components(SceneObject* o) { return o->components_; }
 };
 
@@ -116,8 +136,8 @@ void LogHandlerFailure(Component* c, const char* what, const char* why);
 void RunRoutineStep(const RoutineHandle& r);
 // The frame's scene step: the pending load, if any.
 void LoadPendingScene();
-// Forgets the frame's kept component lists (their components are about to be freed).
-void ForgetSnapshots();
+// Empties the pass lists (their components are about to be freed).
+void ClearPassLists();
 void ResetEngineState();
 
 }  // namespace engine

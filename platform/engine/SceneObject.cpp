@@ -12,6 +12,7 @@ SceneObject* SceneObject::NewObject(std::string name) {
     std::unique_ptr<SceneObject> o(new SceneObject);
     SceneObject* raw = o.get();
     raw->setName(std::move(name));
+    raw->seq_ = st.nextSeq++;
     st.objects.push_back(std::move(o));
     return raw;
 }
@@ -19,11 +20,7 @@ SceneObject* SceneObject::NewObject(std::string name) {
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     DispatchScope scope;
     SceneObject* o = NewObject(std::move(name));
-    o->seq_ = State().nextSeq++;
-    auto t = std::make_unique<Transform>();
-    t->object_ = o;
-    o->transform_ = t.get();
-    o->components_.push_back(std::move(t));
+    o->transform_ = static_cast<Transform*>(EngineAccess::Adopt(o, std::make_unique<Transform>()));
     if (parent) o->transform_->SetParent(parent);
     EngineAccess::RefreshActivation(o);
     return o;
@@ -56,9 +53,7 @@ bool SceneObject::keptAcrossScenes() const {
 
 Component* SceneObject::AddComponentImpl(std::unique_ptr<Component> c) {
     DispatchScope scope;
-    Component* raw = c.get();
-    raw->object_ = this;
-    components_.push_back(std::move(c));
+    Component* raw = EngineAccess::Adopt(this, std::move(c));
     if (activeInHierarchy()) {
         EngineAccess::Create(raw);
         if (raw->alive() && raw->enabled_ && activeInHierarchy()) EngineAccess::Enable(raw);
@@ -86,7 +81,6 @@ SceneObject* SceneObject::Instantiate(const SceneObject& original, Transform* pa
     std::function<SceneObject*(const SceneObject&, Transform*, bool)> copy =
         [&](const SceneObject& src, Transform* p, bool root) -> SceneObject* {
         SceneObject* o = NewObject(root ? src.name() + "(Clone)" : src.name());
-        o->seq_ = State().nextSeq++;
         o->layer = src.layer;
         o->tag = src.tag;
         o->activeSelf_ = src.activeSelf_;
@@ -109,8 +103,7 @@ SceneObject* SceneObject::Instantiate(const SceneObject& original, Transform* pa
                 for (auto& f : c->type()->fields()) f.copy(*c, *n);
                 n->enabled_ = c->enabled_;
             }
-            n->object_ = o;
-            o->components_.push_back(std::move(n));
+            EngineAccess::Adopt(o, std::move(n));
         }
         if (p) o->transform_->SetParent(p);
         for (auto* child : src.transform_->children())

@@ -41,8 +41,7 @@ void ResetEngineState() {
     }
     st.routines.clear();
     st.deferred.clear();
-    ++st.liveGeneration;
-    ForgetSnapshots();
+    ClearPassLists();
     st.objects.clear();
     st.withDeadComponents.clear();
     st.graveyardDirty = false;

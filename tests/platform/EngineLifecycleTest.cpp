@@ -630,3 +630,135 @@ TEST_F(Lifecycle, AThrowOfAnyKindFromAnyPassIsLoggedAndTheFrameGoesOn) {
         EXPECT_EQ(Lines(LogType::Error), (std::vector<std::string>{c.logged}));
     }
 }
+
+// ---- the pass lists ----------------------------------------------------------------------------
+
+namespace {
+// Overrides only the late-frame handler.
+class LateOnly : public Component {
+    JEX_COMPONENT(LateOnly)
+  public:
+    std::uint8_t handlers() const { return overriddenHandlers(); }
+
+  protected:
+    void OnLateFrame() override { g_events.push_back(sceneObject()->name() + ".late-only"); }
+};
+JEX_DEFINE_COMPONENT(LateOnly, Component, "Test.LateOnly", nullptr)
+
+// Inherits the late-frame handler and adds a frame handler of its own.
+class LateAndFrame : public LateOnly {
+    JEX_COMPONENT(LateAndFrame)
+  public:
+    std::uint8_t handlers() const { return overriddenHandlers(); }
+
+  protected:
+    void OnFrame() override { g_events.push_back(sceneObject()->name() + ".frame-too"); }
+};
+JEX_DEFINE_COMPONENT(LateAndFrame, LateOnly, "Test.LateAndFrame", nullptr)
+
+class PlainProbe : public Component {
+    JEX_COMPONENT(PlainProbe)
+  public:
+    std::uint8_t handlers() const { return overriddenHandlers(); }
+};
+JEX_DEFINE_COMPONENT(PlainProbe, Component, "Test.PlainProbe", nullptr)
+}  // namespace
+
+TEST_F(Lifecycle, ComponentsAreListedForTheHandlersTheyOverride) {
+    auto* late = SceneObject::Create("b")->AddComponent<LateOnly>();
+    auto* both = SceneObject::Create("c")->AddComponent<LateAndFrame>();
+    EXPECT_EQ(late->handlers(), Component::kLateFrame);
+    EXPECT_EQ(both->handlers(), Component::kLateFrame | Component::kFrame);
+    EXPECT_EQ(SceneObject::Create("d")->AddComponent<PlainProbe>()->handlers(), 0);
+    SceneObject::Create("e")->AddComponent<Recorder>();
+    Take();
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"e.start", "c.frame-too", "e.frame", "b.late-only", "c.late-only", "e.late"}));
+}
+
+// Who a pass calls, and in which order, when components join and leave the lists: each case sets
+// up objects a, b, c (one Recorder each, created in that order) and acts on them; the events of
+// the frame after are compared.
+TEST_F(Lifecycle, PassListsKeepCreationOrderAndTheWalksRules) {
+    struct LCase {
+        const char* name;
+        std::function<void(std::vector<Recorder*>& r)> act;
+        Events expected;
+    };
+    auto frameOnly = [](Events e) {
+        Events out;
+        for (auto& x : e)
+            if (x.ends_with(".frame") || x.ends_with(".late")) out.push_back(x);
+        return out;
+    };
+    const LCase cases[] = {
+        {"enabled again: back in its creation-order place",
+         [](std::vector<Recorder*>& r) {
+             r[1]->setEnabled(false);
+             Engine::Step(0.001);
+             r[1]->setEnabled(true);
+         },
+         {"a.frame", "b.frame", "c.frame", "a.late", "b.late", "c.late"}},
+        {"object activated again: the same",
+         [](std::vector<Recorder*>& r) {
+             r[0]->sceneObject()->SetActive(false);
+             Engine::Step(0.001);
+             r[0]->sceneObject()->SetActive(true);
+         },
+         {"a.frame", "b.frame", "c.frame", "a.late", "b.late", "c.late"}},
+        {"a component added to an older object goes before the younger objects",
+         [](std::vector<Recorder*>& r) {
+             r[0]->sceneObject()->AddComponent<Recorder>()->tagName = "a2";
+             Engine::Step(0.001);  // a2 starts
+         },
+         {"a.frame", "a2.frame", "b.frame", "c.frame", "a.late", "a2.late", "b.late", "c.late"}},
+        {"disabled and destroyed during the frame pass: passed by in it and after",
+         [](std::vector<Recorder*>& r) {
+             r[0]->onFrame = [b = r[1], c = r[2]](Recorder* self) {
+                 self->onFrame = nullptr;
+                 DestroyImmediate(b);
+                 c->setEnabled(false);
+             };
+         },
+         {"a.frame", "a.late"}},
+        {"disabled and enabled again during the pass: still called in it",
+         [](std::vector<Recorder*>& r) {
+             r[0]->onFrame = [c = r[2]](Recorder* self) {
+                 self->onFrame = nullptr;
+                 c->setEnabled(false);
+                 c->setEnabled(true);
+             };
+         },
+         {"a.frame", "b.frame", "c.frame", "a.late", "b.late", "c.late"}},
+        {"enabled during the frame pass: not called in it, called in the late-frame pass",
+         [](std::vector<Recorder*>& r) {
+             r[2]->setEnabled(false);
+             Engine::Step(0.001);
+             r[0]->onFrame = [c = r[2]](Recorder* self) {
+                 self->onFrame = nullptr;
+                 c->setEnabled(true);
+             };
+         },
+         {"a.frame", "b.frame", "a.late", "b.late", "c.late"}},
+        {"destroyed by a later component's handler after its turn: called once",
+         [](std::vector<Recorder*>& r) {
+             r[2]->onFrame = [a = r[0]](Recorder* self) {
+                 self->onFrame = nullptr;
+                 DestroyImmediate(a->sceneObject());
+             };
+         },
+         {"a.frame", "b.frame", "c.frame", "b.late", "c.late"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<Recorder*> r;
+        for (const char* n : {"a", "b", "c"}) r.push_back(SceneObject::Create(n)->AddComponent<Recorder>());
+        Step(1, 0.001);
+        c.act(r);
+        Take();
+        Step(1, 0.001);
+        EXPECT_EQ(frameOnly(Take()), c.expected);
+    }
+}

@@ -266,3 +266,88 @@ TEST_F(ScriptComponents, ExecuteWhenCallsWithItsParameter) {
     Step();
     EXPECT_EQ(L->Global("got").As<std::string>(), "param");
 }
+
+// ---- the engine's lists and the script's events ------------------------------------------------
+
+namespace {
+// Modules that log "<object>.<event>" into `events`, written as games write them: a class table
+// with the events as methods.
+std::string EventModule(const std::vector<std::string>& events) {
+    std::string s = "local M = {}\n";
+    for (auto& e : events)
+        s += "function M:" + e + "()\n    events[#events + 1] = self.sceneObject.name .. '." + e + "'\nend\n";
+    return s + "return M\n";
+}
+
+class ScriptFrameLists : public jextest::ScriptHostTest {
+  protected:
+    void SetUp() override {
+        ScriptHostTest::SetUp();
+        InstallScripts({{"main", "events = {}"},
+                        {"game.ticker", EventModule({"on_physics_step", "on_frame", "on_late_frame"})},
+                        {"game.late", EventModule({"on_late_frame"})},
+                        {"game.shown", EventModule({"on_enable", "on_disable"})},
+                        {"game.plain", "return {}"}});
+        StartLua();
+        ASSERT_TRUE(JexLuaManager::Instance()->isReady());
+    }
+    static Events TakeEvents() {
+        Events out;
+        auto list = JexLuaManager::lua()->Global("events");
+        for (std::size_t i = 1; i <= list.Length(); ++i)
+            out.push_back(list.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
+        JexLuaManager::lua()->DoString("events = {}");
+        return out;
+    }
+    static ScriptBehaviour* Make(const char* name, const char* module) {
+        auto* s = SceneObject::Create(name)->AddComponent<ScriptBehaviour>();
+        s->DoFile(module);
+        return s;
+    }
+};
+}  // namespace
+
+// A component whose script gains or loses events on a new DoFile joins or leaves the lists for
+// them, in its creation-order place.
+TEST_F(ScriptFrameLists, ANewScriptMovesTheComponentInAndOutOfTheLists) {
+    Make("a", "game.ticker");
+    auto* b = Make("b", "game.plain");
+    Make("c", "game.ticker");
+    Step(1, 0.02);
+    TakeEvents();
+    const Events ac = {"a.on_physics_step", "c.on_physics_step", "a.on_frame",
+                       "c.on_frame",        "a.on_late_frame",   "c.on_late_frame"};
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(), ac);
+
+    b->DoFile("game.ticker", true);
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(),
+              (Events{"a.on_physics_step", "b.on_physics_step", "c.on_physics_step", "a.on_frame",
+                      "b.on_frame", "c.on_frame", "a.on_late_frame", "b.on_late_frame", "c.on_late_frame"}));
+
+    b->DoFile("game.late", true);  // loses on_frame and on_physics_step, keeps on_late_frame
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(), (Events{"a.on_physics_step", "c.on_physics_step", "a.on_frame", "c.on_frame",
+                                    "a.on_late_frame", "b.on_late_frame", "c.on_late_frame"}));
+
+    b->DoFile("game.plain", true);
+    Step(1, 0.02);
+    EXPECT_EQ(TakeEvents(), ac);
+}
+
+// With only on_enable and on_disable the component stays in the frame list: its hide-layer check
+// still calls them when the object moves to and from the hide layer.
+TEST_F(ScriptFrameLists, EnableAndDisableAloneKeepTheHideLayerCheck) {
+    auto* s = Make("a", "game.shown");
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"a.on_enable"}));  // from the attach
+    s->sceneObject()->layer = GameUtil::HideLayer;
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"a.on_disable"}));
+    Step();
+    EXPECT_TRUE(TakeEvents().empty());
+    s->sceneObject()->layer = GameUtil::UILayer;
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"a.on_enable"}));
+}
