@@ -99,21 +99,24 @@ void ScriptBehaviourBase::Load(const std::string& fn) {
     if (r.ok() && r.value.isTable()) Attach(r.value);
 }
 
-// The frame handler runs while the script has any event that its hide-layer check serves (that
-// check calls on_enable and on_disable and silences the per-frame events); the physics and
-// late-frame handlers while it has their own events.
+// The physics and late-frame handlers run while the script has their events, the frame handler
+// while it has on_frame; without on_frame, it has work only when the object's layer changes (its
+// hide-layer check calls on_enable and on_disable, and silences the per-frame events), so while
+// the script has any of those.
 void ScriptBehaviourBase::ListForScriptEvents() {
     auto has = [&](M m) { return !m_mapScriptMethod[static_cast<std::size_t>(m)].isNull(); };
     std::uint8_t quiet = 0;
-    if (!has(M::on_frame) && !has(M::on_enable) && !has(M::on_disable) && !has(M::on_physics_step) &&
-        !has(M::on_late_frame))
-        quiet |= kFrame;
+    if (!has(M::on_frame)) quiet |= kFrame;
     if (!has(M::on_physics_step)) quiet |= kPhysicsStep;
     if (!has(M::on_late_frame)) quiet |= kLateFrame;
-    // Unlisted, the frame handler did not follow the object's layer; it takes it up from now on.
-    if ((quietHandlers() & kFrame) && !(quiet & kFrame) && isLive() && started())
+    bool onLayerChange =
+        has(M::on_enable) || has(M::on_disable) || has(M::on_physics_step) || has(M::on_late_frame);
+    // Left out of the frame pass, the frame handler did not follow the object's layer: it takes the
+    // layer up as it is now, as at a first attach.
+    if ((quietHandlers() & kFrame) && !frameOnLayerChange() && (!(quiet & kFrame) || onLayerChange) &&
+        isLive() && started())
         m_currentLayer = sceneObject()->layer;
-    SetQuietHandlers(quiet);
+    SetQuietHandlers(quiet, onLayerChange);
 }
 
 void ScriptBehaviourBase::Attach(LuaRef table) {

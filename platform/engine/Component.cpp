@@ -21,12 +21,13 @@ Transform* Component::transform() const {
     return object_ ? object_->transform() : nullptr;
 }
 
-void Component::SetQuietHandlers(std::uint8_t quiet) {
-    if (quiet == quiet_) return;
-    bool quieter = (quiet & ~quiet_) != 0;
+void Component::SetQuietHandlers(std::uint8_t quiet, bool frameOnLayerChange) {
+    if (quiet == quiet_ && frameOnLayerChange == frameOnLayerChange_) return;
     quiet_ = quiet;
-    if (quieter) EngineAccess::Left(this);
+    frameOnLayerChange_ = frameOnLayerChange;
+    EngineAccess::Left(this);  // the lists it is in look again: it may have left some, or changed how
     EngineAccess::Join(this);
+    EngineAccess::Rewatch(this);
 }
 
 void Component::setEnabled(bool e) {

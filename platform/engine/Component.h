@@ -78,10 +78,14 @@ class Component : public Object {
     // The handlers of the list above that this class overrides; JEX_COMPONENT writes it, so a class
     // that overrides one of them names itself with JEX_COMPONENT.
     virtual std::uint8_t overriddenHandlers() const { return 0; }
-    // Overridden handlers that have nothing to do for now: the engine does not call them (and the
-    // frame does not pass over this component for them) until a later call gives them back.
-    void SetQuietHandlers(std::uint8_t quiet);
+    // Overridden handlers that have nothing to do for now: the engine leaves this component out of
+    // their passes until a later call gives them back. With frameOnLayerChange, a quiet frame handler
+    // has work only when the object's layer has changed: it still runs in a frame pass that finds the
+    // layer other than it was when the handler last ran, and at its first turn after every call
+    // that changes what is quiet (it may run in other passes too).
+    void SetQuietHandlers(std::uint8_t quiet, bool frameOnLayerChange = false);
     std::uint8_t quietHandlers() const { return quiet_; }
+    bool frameOnLayerChange() const { return frameOnLayerChange_; }
 
   public:
     // Contacts (raised by the physics_test hooks) and a camera's image post-processing.
@@ -109,6 +113,7 @@ class Component : public Object {
     bool destroying_ = false;
     std::uint8_t overridden_ = 0;  // overriddenHandlers(), read when the component is created
     std::uint8_t quiet_ = 0;
+    bool frameOnLayerChange_ = false;
     std::uint8_t listed_ = 0;  // bit n: in the engine's list for pass n (EngineInternal.h)
     std::uint64_t seq_ = 0;    // creation order among the components of its object
     std::map<std::string, MessageHandler> messages_;

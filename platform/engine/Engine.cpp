@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <thread>
 
 #include "platform/engine/EngineInternal.h"
@@ -68,9 +69,9 @@ void PruneRoutines() {
 // goes over a list of the components that belong in it: live, started (unstarted for the start
 // pass; either for pause and quit), and of a class that overrides the handler without having made
 // it quiet for now. A frame so costs in proportion to the handlers it runs, not to the components
-// there are: of a thousand components of which a hundred have a frame function, the frame pass
-// visits a hundred, and a Transform is in no list but the start list. The lists are kept so
-// because a pass must call whom, and in the order, a walk over every object would:
+// there are: a Transform is in no list but the start list, a script without per-frame events in
+// none of the frame's. The lists are kept so because a pass must call whom, and in the order, a
+// walk over every object would:
 // - Order. Items are sorted by creation order: the object's creation sequence, then the
 //   component's (both from one counter, taken when each is made; neither changes). A component
 //   that joins late, being enabled again or given a script that has the event, is merged into its
@@ -82,12 +83,20 @@ void PruneRoutines() {
 //   a step is not called in it); one disabled or destroyed during the pass is passed by on its live
 //   flag. Items are neither erased nor inserted while a pass goes through them (running), and
 //   nothing is freed while any pass runs (DispatchScope), so an item never points at freed memory.
-// - Leaving is lazy. Disabling, starting (for the start list) and a newly quiet handler only mark
-//   the lists a component is in (its listed_ bits) dirty; a list drops whoever no longer belongs
-//   when it is next brought up to date: before its next pass, and for all lists before the
+// - Leaving is lazy. Disabling, starting (for the start list) and a change of what is quiet only
+//   mark the lists a component is in (its listed_ bits) dirty; a list drops whoever no longer
+//   belongs when it is next brought up to date: before its next pass, and for all lists before the
 //   graveyard frees components. A scene load that destroys a thousand objects costs one sweep per
 //   list, not a thousand erasures, and a component disabled and enabled again before the sweep
 //   keeps its entry (the listed_ bit keeps it from being listed twice).
+// - The layer watch. A script's frame handler has a check that must run even without on_frame
+//   (moving to or from the hide layer calls on_disable or on_enable), yet has nothing to do in a
+//   frame in which the object's layer is what it was at the handler's last run. The frame list's
+//   entries hold the object and that layer, so the pass compares the two from the entry and its
+//   object alone and reaches the component (a virtual call and its cache lines) only when the
+//   layer moved: of a thousand such scripts of which a hundred have on_frame, the frame pass calls
+//   a hundred handlers and reads nine hundred layers. The layer is a plain field that scripts and
+//   the system write directly, so it is read, not announced.
 // - In the steady state, with nobody joining or leaving, bringing a list up to date is two tests.
 // Where this differs from a walk over every object: a component live and started when a pass
 // begins, but not listed for it (its script had no such event), that gains the handler during
@@ -120,13 +129,26 @@ constexpr std::uint8_t HandlerOf(Pass p) {
 PassList& ListOf(Pass p) {
     return State().passes[static_cast<std::size_t>(p)];
 }
+constexpr std::int64_t kUnseenLayer = std::numeric_limits<std::int64_t>::min();
+
 }  // namespace
+
+bool EngineAccess::Before(const Component* a, const Component* b) {
+    std::uint64_t oa = a->object_->seq_, ob = b->object_->seq_;
+    return oa != ob ? oa < ob : a->seq_ < b->seq_;
+}
 
 bool EngineAccess::Belongs(const Component* c, Pass p) {
     if (!c->live_) return false;
     if (p == Pass::Start) return !c->started_;
-    if (!(c->overridden_ & ~c->quiet_ & HandlerOf(p))) return false;
+    std::uint8_t handlers = c->overridden_ & ~c->quiet_;
+    if (c->frameOnLayerChange_) handlers |= c->overridden_ & Component::kFrame;
+    if (!(handlers & HandlerOf(p))) return false;
     return c->started_ || p == Pass::Pause || p == Pass::Quit;
+}
+
+bool EngineAccess::FrameOnLayerChangeOnly(const Component* c) {
+    return (c->quiet_ & Component::kFrame) && c->frameOnLayerChange_;
 }
 
 void EngineAccess::Join(Component* c) {
@@ -138,6 +160,14 @@ void EngineAccess::Join(Component* c) {
             ListOf(p).joined.push_back(c);
         }
     }
+}
+
+void EngineAccess::Rewatch(Component* c) {
+    if (!(c->listed_ & Bit(Pass::Frame))) return;  // one that joins starts unseen anyway
+    auto& items = ListOf(Pass::Frame).items;
+    auto it = std::lower_bound(items.begin(), items.end(), c,
+                               [](const PassEntry& e, const Component* x) { return Before(e.component, x); });
+    if (it != items.end() && it->component == c) it->seenLayer = kUnseenLayer;
 }
 
 void EngineAccess::Left(Component* c) {
@@ -154,18 +184,20 @@ void EngineAccess::Prepare(Pass p) {
             c->listed_ &= static_cast<std::uint8_t>(~Bit(p));
             return true;
         };
-        std::erase_if(l.items, gone);
+        std::erase_if(l.items, [&](PassEntry& e) {
+            e.onLayerChange = FrameOnLayerChangeOnly(e.component);
+            return gone(e.component);
+        });
         std::erase_if(l.joined, gone);
         l.dirty = false;
     }
     if (!l.joined.empty()) {
-        auto before = [](const Component* a, const Component* b) {
-            std::uint64_t oa = a->object_->seq_, ob = b->object_->seq_;
-            return oa != ob ? oa < ob : a->seq_ < b->seq_;
-        };
-        std::sort(l.joined.begin(), l.joined.end(), before);
+        auto before = [](const PassEntry& a, const PassEntry& b) { return Before(a.component, b.component); };
         auto mid = static_cast<std::ptrdiff_t>(l.items.size());
-        l.items.insert(l.items.end(), l.joined.begin(), l.joined.end());
+        // Not seen yet: the frame handler's first run in the list is not left out.
+        for (Component* c : l.joined)
+            l.items.push_back({c, c->object_, kUnseenLayer, FrameOnLayerChangeOnly(c)});
+        std::sort(l.items.begin() + mid, l.items.end(), before);
         std::inplace_merge(l.items.begin(), l.items.begin() + mid, l.items.end(), before);
         l.joined.clear();
     }
@@ -194,12 +226,14 @@ void ForEachListed(Pass p, F&& f) {
     PassList& l = ListOf(p);
     ++l.running;
     for (std::size_t i = 0; i < l.items.size(); ++i)
-        if (l.items[i]->isLive()) f(l.items[i]);
+        if (l.items[i].component->isLive()) f(l.items[i].component);
     --l.running;
 }
 
 // Runs handler fn of p's list as ForEachListed goes, each guarded as EngineAccess::Call guards it;
-// the loop runs inside one guard that picks up after a failing handler.
+// the loop runs inside one guard that picks up after a failing handler. The frame pass reads each
+// entry's object layer first: a handler with work only on a layer change is passed by, without
+// a look at the component, while the layer is the one it saw.
 void Dispatch(Pass p, void (Component::*fn)(), const char* what) {
     EngineAccess::Prepare(p);
     PassList& l = ListOf(p);
@@ -208,12 +242,24 @@ void Dispatch(Pass p, void (Component::*fn)(), const char* what) {
     while (i < l.items.size())
         Guarded(
             [&] {
-                for (; i < l.items.size(); ++i) {
-                    Component* c = l.items[i];
-                    if (c->isLive()) (c->*fn)();
+                if (p == Pass::Frame) {
+                    for (; i < l.items.size(); ++i) {
+                        PassEntry& e = l.items[i];
+                        std::int64_t layer = e.object->layer;
+                        if (e.onLayerChange && layer == e.seenLayer) continue;
+                        Component* c = e.component;
+                        if (!c->isLive()) continue;
+                        e.seenLayer = layer;
+                        (c->*fn)();
+                    }
+                } else {
+                    for (; i < l.items.size(); ++i) {
+                        Component* c = l.items[i].component;
+                        if (c->isLive()) (c->*fn)();
+                    }
                 }
             },
-            [&](const char* why) { LogHandlerFailure(l.items[i++], what, why); });
+            [&](const char* why) { LogHandlerFailure(l.items[i++].component, what, why); });
     --l.running;
 }
 

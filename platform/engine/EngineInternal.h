@@ -22,8 +22,17 @@ namespace engine {
 enum class Pass : std::uint8_t { Start, PhysicsStep, Frame, LateFrame, Overlay, Pause, Quit };
 inline constexpr std::size_t kPassCount = 7;
 
+struct PassEntry {
+    Component* component;
+    // The frame pass only: the object's layer when the frame handler last ran, and whether the
+    // handler has work only when that layer changes.
+    const SceneObject* object;
+    std::int64_t seenLayer;
+    bool onLayerChange;
+};
+
 struct PassList {
-    std::vector<Component*> items;   // in creation order; may hold components that have left it
+    std::vector<PassEntry> items;    // in creation order; may hold components that have left it
     std::vector<Component*> joined;  // joined since the list was last brought up to date
     bool dirty = false;              // a component in items or joined has left since then
     int running = 0;                 // passes going through items now: it is not changed meanwhile
@@ -99,6 +108,11 @@ struct EngineAccess {
     // The pass lists (Engine.cpp). Join puts c in every list it now belongs to; Left marks the lists
     // it is in for a look, as it may have left some.
     static bool Belongs(const Component* c, Pass p);
+    // Creation order: the object's, then the component's within it.
+    static bool Before(const Component* a, const Component* b);
+    static bool FrameOnLayerChangeOnly(const Component* c);
+    // c's frame handler runs at its next turn in the frame pass, whatever the layer.
+    static void Rewatch(Component* c);
     static void Join(Component* c);
     static void Left(Component* c);
     // Brings the list of p up to date (unless a pass is going through it).

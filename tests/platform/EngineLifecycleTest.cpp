@@ -762,3 +762,60 @@ TEST_F(Lifecycle, PassListsKeepCreationOrderAndTheWalksRules) {
         EXPECT_EQ(frameOnly(Take()), c.expected);
     }
 }
+
+namespace {
+// A frame handler with work only when the object's layer changes, as a script's hide-layer check.
+class LayerFollower : public Component {
+    JEX_COMPONENT(LayerFollower)
+  public:
+    void Quiet(bool onLayerChange) { SetQuietHandlers(kFrame, onLayerChange); }
+
+  protected:
+    void OnFrame() override {
+        g_events.push_back(sceneObject()->name() + ".frame@" + std::to_string(sceneObject()->layer));
+    }
+};
+JEX_DEFINE_COMPONENT(LayerFollower, Component, "Test.LayerFollower", nullptr)
+}  // namespace
+
+TEST_F(Lifecycle, AFrameHandlerWithWorkOnlyOnALayerChange) {
+    auto* a = SceneObject::Create("a")->AddComponent<Recorder>();
+    auto* f = SceneObject::Create("f")->AddComponent<LayerFollower>();
+    f->Quiet(true);
+    Take();
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.start", "a.frame", "f.frame@0", "a.late"}));  // its first turn
+    Step(2, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "a.late", "a.frame", "a.late"}));
+    f->sceneObject()->layer = 8;
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "f.frame@8", "a.late"}));
+    // A change made earlier in the same pass is seen at its turn; a change and back between two
+    // passes is none.
+    a->onFrame = [f](Recorder* self) {
+        self->onFrame = nullptr;
+        f->sceneObject()->layer = 5;
+    };
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "f.frame@5", "a.late"}));
+    f->sceneObject()->layer = 9;
+    f->sceneObject()->layer = 5;
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "a.late"}));
+    // Made quiet without the layer, it leaves the pass; given the layer back, it has its turn again.
+    f->Quiet(false);
+    f->sceneObject()->layer = 8;
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "a.late"}));
+    f->Quiet(true);
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "f.frame@8", "a.late"}));
+    // A disabled one does not see the change it missed until it runs.
+    f->setEnabled(false);
+    f->sceneObject()->layer = 5;
+    Step(1, 0.001);
+    f->setEnabled(true);
+    Take();
+    Step(1, 0.001);
+    EXPECT_EQ(Take(), (Events{"a.frame", "f.frame@5", "a.late"}));
+}

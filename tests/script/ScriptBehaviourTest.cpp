@@ -287,7 +287,16 @@ class ScriptFrameLists : public jextest::ScriptHostTest {
                         {"game.ticker", EventModule({"on_physics_step", "on_frame", "on_late_frame"})},
                         {"game.late", EventModule({"on_late_frame"})},
                         {"game.shown", EventModule({"on_enable", "on_disable"})},
-                        {"game.plain", "return {}"}});
+                        {"game.plain", "return {}"},
+                        {"game.hider", R"(
+                            local M = {}
+                            function M:on_frame()
+                                if self.target then
+                                    self.target.layer = 8
+                                    self.target = nil
+                                end
+                            end
+                            return M)"}});
         StartLua();
         ASSERT_TRUE(JexLuaManager::Instance()->isReady());
     }
@@ -350,4 +359,29 @@ TEST_F(ScriptFrameLists, EnableAndDisableAloneKeepTheHideLayerCheck) {
     s->sceneObject()->layer = GameUtil::UILayer;
     Step();
     EXPECT_EQ(TakeEvents(), (Events{"a.on_enable"}));
+}
+
+// A layer change made by an earlier component's on_frame reaches a later component's hide-layer
+// check in the same frame; a script that gains on_enable takes up the layer as it is then.
+TEST_F(ScriptFrameLists, TheHideLayerCheckSeesChangesInTheSamePassAndAfterALateJoin) {
+    auto* h = Make("h", "game.hider");
+    auto* b = Make("b", "game.shown");
+    Step();
+    TakeEvents();
+    h->GetLuaTable().RawSet("target", b->sceneObject());
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"b.on_disable"}));
+    EXPECT_EQ(b->sceneObject()->layer, GameUtil::HideLayer);
+
+    auto* c = Make("c", "game.plain");
+    Step();
+    c->sceneObject()->layer = GameUtil::HideLayer;
+    Step();
+    c->DoFile("game.shown", true);
+    EXPECT_EQ(TakeEvents(), (Events{"c.on_enable"}));
+    Step();
+    EXPECT_TRUE(TakeEvents().empty());  // hidden before the script came: no on_disable
+    c->sceneObject()->layer = GameUtil::UILayer;
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"c.on_enable"}));
 }
