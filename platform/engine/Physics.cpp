@@ -1,7 +1,6 @@
 #include "platform/engine/Physics.h"
 
 #include "platform/engine/EngineInternal.h"
-#include "platform/engine/Log.h"
 
 namespace engine {
 
@@ -21,11 +20,7 @@ void Deliver(SceneObject* target, const char* what, F&& call) {
         if (c->isLive()) live.push_back(c.get());
     for (auto* c : live) {
         if (!c->alive() || !c->isLive()) continue;
-        try {
-            call(*c);
-        } catch (const std::exception& e) {
-            Log::Error(std::string(what) + " of " + c->type()->name() + " failed: " + e.what(), target);
-        }
+        Guarded([&] { call(*c); }, [&](const char* why) { LogHandlerFailure(c, what, why); });
     }
 }
 }  // namespace

@@ -559,6 +559,12 @@ Routine ThrowsAnInt() {
     co_await NextFrame();
     throw 42;
 }
+
+class ThrowsOnContact : public Component {
+    JEX_COMPONENT(ThrowsOnContact)
+    void OnTriggerEnter(Collider&) override { throw 42; }
+};
+JEX_DEFINE_COMPONENT(ThrowsOnContact, Component, "Test.ThrowsOnContact", nullptr)
 }  // namespace
 
 // A throw of something that is no std::exception, from any pass: one error line, and the frame runs
@@ -595,6 +601,14 @@ TEST_F(Lifecycle, AThrowOfAnyKindFromAnyPassIsLoggedAndTheFrameGoesOn) {
          "Scene 'elsewhere' failed to build"},
         {"routine", [](Recorder* w) { w->StartRoutine(ThrowsAnInt(), "thrower"); },
          "Routine thrower ended with an exception"},
+        {"contact handler",
+         [](Recorder*) {
+             auto* target = SceneObject::Create("target");
+             target->AddComponent<ThrowsOnContact>();
+             auto* rock = SceneObject::Create("rock")->AddComponent<Collider>();
+             Engine::AddHook(Engine::Stage::Input, [=] { physics_test::TriggerEnter(target, rock); });
+         },
+         "trigger enter of Test.ThrowsOnContact failed"},
         {"frame handler", [](Recorder* w) { w->onFrame = [](Recorder*) { throw 42; }; },
          "frame handler of Test.Recorder failed"},
         {"destroy handler",
