@@ -60,6 +60,9 @@ class Component : public Object {
         kPause = 1 << 4,
         kQuit = 1 << 5,
     };
+    // The handlers of that list that this class overrides. JEX_COMPONENT writes it, so every
+    // component class names itself with JEX_COMPONENT (AddComponent<T> checks that T does).
+    virtual std::uint8_t overriddenHandlers() const { return 0; }
 
   protected:
     // Life-cycle handlers, run by the engine on the main loop.
@@ -75,9 +78,6 @@ class Component : public Object {
     virtual void OnQuit() {}
     virtual void OnOverlay() {}
 
-    // The handlers of the list above that this class overrides; JEX_COMPONENT writes it, so a class
-    // that overrides one of them names itself with JEX_COMPONENT.
-    virtual std::uint8_t overriddenHandlers() const { return 0; }
     // Overridden handlers that have nothing to do for now: the engine leaves this component out of
     // their passes until a later call gives them back. With frameOnLayerChange, a quiet frame handler
     // has work only when the object's layer has changed: it still runs in a frame pass that finds the

@@ -87,7 +87,6 @@ class ComponentRegistry {
         return StaticType();                                                                    \
     }                                                                                           \
                                                                                                 \
-  protected:                                                                                    \
     std::uint8_t overriddenHandlers() const override {                                          \
         return ::engine::OverriddenHandlers<decltype(&T::OnPhysicsStep), decltype(&T::OnFrame), \
                                             decltype(&T::OnLateFrame), decltype(&T::OnOverlay), \

@@ -34,6 +34,9 @@ class SceneObject : public Object {
 
     template <class T>
     T* AddComponent() {
+        static_assert(
+            std::is_same_v<decltype(&T::overriddenHandlers), std::uint8_t (T::*)() const>,
+            "a component class names itself with JEX_COMPONENT, which tells the engine its handlers");
         return static_cast<T*>(AddComponentImpl(std::unique_ptr<Component>(new T())));
     }
     // Null when the type cannot be created.

@@ -651,9 +651,6 @@ namespace {
 // Overrides only the late-frame handler.
 class LateOnly : public Component {
     JEX_COMPONENT(LateOnly)
-  public:
-    std::uint8_t handlers() const { return overriddenHandlers(); }
-
   protected:
     void OnLateFrame() override { g_events.push_back(sceneObject()->name() + ".late-only"); }
 };
@@ -662,9 +659,6 @@ JEX_DEFINE_COMPONENT(LateOnly, Component, "Test.LateOnly", nullptr)
 // Inherits the late-frame handler and adds a frame handler of its own.
 class LateAndFrame : public LateOnly {
     JEX_COMPONENT(LateAndFrame)
-  public:
-    std::uint8_t handlers() const { return overriddenHandlers(); }
-
   protected:
     void OnFrame() override { g_events.push_back(sceneObject()->name() + ".frame-too"); }
 };
@@ -672,8 +666,6 @@ JEX_DEFINE_COMPONENT(LateAndFrame, LateOnly, "Test.LateAndFrame", nullptr)
 
 class PlainProbe : public Component {
     JEX_COMPONENT(PlainProbe)
-  public:
-    std::uint8_t handlers() const { return overriddenHandlers(); }
 };
 JEX_DEFINE_COMPONENT(PlainProbe, Component, "Test.PlainProbe", nullptr)
 }  // namespace
@@ -681,9 +673,9 @@ JEX_DEFINE_COMPONENT(PlainProbe, Component, "Test.PlainProbe", nullptr)
 TEST_F(Lifecycle, ComponentsAreListedForTheHandlersTheyOverride) {
     auto* late = SceneObject::Create("b")->AddComponent<LateOnly>();
     auto* both = SceneObject::Create("c")->AddComponent<LateAndFrame>();
-    EXPECT_EQ(late->handlers(), Component::kLateFrame);
-    EXPECT_EQ(both->handlers(), Component::kLateFrame | Component::kFrame);
-    EXPECT_EQ(SceneObject::Create("d")->AddComponent<PlainProbe>()->handlers(), 0);
+    EXPECT_EQ(late->overriddenHandlers(), Component::kLateFrame);
+    EXPECT_EQ(both->overriddenHandlers(), Component::kLateFrame | Component::kFrame);
+    EXPECT_EQ(SceneObject::Create("d")->AddComponent<PlainProbe>()->overriddenHandlers(), 0);
     SceneObject::Create("e")->AddComponent<Recorder>();
     Take();
     Step(1, 0.001);
