@@ -140,8 +140,9 @@ end
 return M
 )";
 
-// Shown and hidden, as a panel's parts are; every tenth also counts frames.
-const char* const kShown = R"(
+// Shown and hidden, as a panel's parts are; with counting, it also counts frames as kCounter does.
+std::string ShownModule(bool counting) {
+    std::string s = R"(
 local M = {n = 0, shown = false}
 function M:on_enable()
     self.shown = true
@@ -149,22 +150,10 @@ end
 function M:on_disable()
     self.shown = false
 end
-return M
 )";
-
-const char* const kShownCounter = R"(
-local M = {n = 0, shown = false}
-function M:on_enable()
-    self.shown = true
-end
-function M:on_disable()
-    self.shown = false
-end
-function M:on_frame()
-    self.n = self.n + 1
-end
-return M
-)";
+    if (counting) s += "function M:on_frame()\n    self.n = self.n + 1\nend\n";
+    return s + "return M\n";
+}
 constexpr int kEveryTenth = 10;
 
 const char* const kIdle = R"(
@@ -196,8 +185,8 @@ struct FrameFixture {
         host = std::make_unique<ScriptHost>(
             std::vector<std::pair<std::string, std::string>>{{"main", ""},
                                                              {"bench.counter", kCounter},
-                                                             {"bench.shown", kShown},
-                                                             {"bench.shown_counter", kShownCounter}});
+                                                             {"bench.shown", ShownModule(false)},
+                                                             {"bench.shown_counter", ShownModule(true)}});
         Fill(all, "all", [](int) { return std::string("bench.counter"); });
         Fill(tenth, "tenth",
              [](int i) { return std::string(i % kEveryTenth == 0 ? "bench.shown_counter" : "bench.shown"); });

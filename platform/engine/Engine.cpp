@@ -106,25 +106,16 @@ namespace {
 constexpr std::uint8_t Bit(Pass p) {
     return static_cast<std::uint8_t>(1u << static_cast<unsigned>(p));
 }
-// The handler that a pass runs (the start pass runs every component's).
+// The handler that a pass runs (the start pass runs every component's), in the order of Pass.
+constexpr std::uint8_t kHandlerOf[kPassCount] = {0,
+                                                 Component::kPhysicsStep,
+                                                 Component::kFrame,
+                                                 Component::kLateFrame,
+                                                 Component::kOverlay,
+                                                 Component::kPause,
+                                                 Component::kQuit};
 constexpr std::uint8_t HandlerOf(Pass p) {
-    switch (p) {
-        case Pass::Start:
-            return 0;
-        case Pass::PhysicsStep:
-            return Component::kPhysicsStep;
-        case Pass::Frame:
-            return Component::kFrame;
-        case Pass::LateFrame:
-            return Component::kLateFrame;
-        case Pass::Overlay:
-            return Component::kOverlay;
-        case Pass::Pause:
-            return Component::kPause;
-        case Pass::Quit:
-            return Component::kQuit;
-    }
-    return 0;
+    return kHandlerOf[static_cast<std::size_t>(p)];
 }
 PassList& ListOf(Pass p) {
     return State().passes[static_cast<std::size_t>(p)];
