@@ -25,7 +25,7 @@ void Component::SetQuietHandlers(std::uint8_t quiet, bool frameOnLayerChange) {
     if (quiet == quiet_ && frameOnLayerChange == frameOnLayerChange_) return;
     quiet_ = quiet;
     frameOnLayerChange_ = frameOnLayerChange;
-    EngineAccess::Left(this);  // the lists it is in look again: it may have left some, or changed how
+    EngineAccess::Left(this);  // the lists it is in look at it again: it may have left some
     EngineAccess::Join(this);
     EngineAccess::Rewatch(this);
 }

@@ -119,8 +119,8 @@ class Component : public Object {
     std::map<std::string, MessageHandler> messages_;
 };
 
-// The bits of Component::Handler that Handlers... (member function pointer types, as decltype gives
-// them for a class's handlers) have overridden.
+// The Component::Handler bits of a class's handlers, given as the types of their member pointers
+// (decltype(&T::OnFrame) and so on): a type that names another class than Component is an override.
 template <class PhysicsStep, class Frame, class LateFrame, class Overlay, class Pause, class Quit>
 constexpr std::uint8_t OverriddenHandlers() {
     using Plain = void (Component::*)();

@@ -79,7 +79,8 @@ class ComponentRegistry {
 
 // In a component's class body; what follows it is public until the class says otherwise. It tells
 // the engine which handlers T overrides (decltype(&T::OnFrame) names the class that declares the
-// OnFrame T has), so that T joins the engine's lists for those and no others.
+// OnFrame T has), so that T joins the engine's lists for those and no others; a handler that a
+// base class overrides is then protected or public, not private.
 #define JEX_COMPONENT(T)                                                                        \
   public:                                                                                       \
     static const ::engine::ComponentType* StaticType();                                         \
@@ -91,9 +92,7 @@ class ComponentRegistry {
         return ::engine::OverriddenHandlers<decltype(&T::OnPhysicsStep), decltype(&T::OnFrame), \
                                             decltype(&T::OnLateFrame), decltype(&T::OnOverlay), \
                                             decltype(&T::OnPause), decltype(&T::OnQuit)>();     \
-    }                                                                                           \
-                                                                                                \
-  public:
+    }
 
 // In the component's source file; FIELDS is a function (ComponentType&) -> void, or nullptr.
 #define JEX_DEFINE_COMPONENT(T, BASE, NAME, FIELDS)                     \
