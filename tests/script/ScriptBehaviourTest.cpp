@@ -300,14 +300,6 @@ class ScriptFrameLists : public jextest::ScriptHostTest {
         StartLua();
         ASSERT_TRUE(JexLuaManager::Instance()->isReady());
     }
-    static Events TakeEvents() {
-        Events out;
-        auto list = JexLuaManager::lua()->Global("events");
-        for (std::size_t i = 1; i <= list.Length(); ++i)
-            out.push_back(list.RawGet(static_cast<lua_Integer>(i)).As<std::string>());
-        JexLuaManager::lua()->DoString("events = {}");
-        return out;
-    }
     static ScriptBehaviour* Make(const char* name, const char* module) {
         auto* s = SceneObject::Create(name)->AddComponent<ScriptBehaviour>();
         s->DoFile(module);
