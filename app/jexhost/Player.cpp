@@ -85,7 +85,6 @@ RunResult Run(const Options& o) {
     using clock = std::chrono::steady_clock;
     // Signals first: from the first line on, SIGINT and SIGTERM end the run the orderly way.
     CatchSignals();
-    engine::Engine::SetIdleWaiter(&engine::Wakeup::SleepUntil);  // the web requests bring their own
     engine::Application::SetFolders(o.data, o.package);
     if (!engine::SceneManager::HasScene("start"))
         engine::SceneManager::RegisterBuilder("start", &BootScripts);

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
-#include <thread>
 
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Wakeup.h"
 
 namespace engine {
 
@@ -450,7 +450,7 @@ void Engine::WaitUntil(std::chrono::steady_clock::time_point deadline) {
     if (State().idleWaiter)
         State().idleWaiter(deadline);
     else
-        std::this_thread::sleep_until(deadline);
+        Wakeup::SleepUntil(deadline);  // a raised wake-up (a signal) ends the wait at once
 }
 
 }  // namespace engine
