@@ -11,10 +11,4 @@ jexlua::RegistrationList DungeonBindList() {
     return list;
 }
 
-jexlua::RegistrationList WithDungeonBindings(jexlua::RegistrationList list) {
-    const auto dungeon = DungeonBindList();
-    list.insert(list.end(), dungeon.begin(), dungeon.end());
-    return list;
-}
-
 }  // namespace jex

@@ -5,8 +5,6 @@
 namespace jex {
 
 jexlua::RegistrationList DungeonBindList();
-// list followed by the dungeon's registrations.
-jexlua::RegistrationList WithDungeonBindings(jexlua::RegistrationList list);
 
 // One registration function a type, each beside the class it registers (<Class>_lua.cpp).
 void RegisterTileType(lua_State* L);
