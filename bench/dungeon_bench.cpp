@@ -397,15 +397,7 @@ BENCHMARK(BM_astar_sea_literal)->Unit(benchmark::kMicrosecond)->Repetitions(5)->
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The repetitions of both sides run interleaved in random order, so that load from another
-    // process lands on both alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
+    jexbench::InitializeInterleaved(argc, argv);
     Lands();  // built and checked before anything is timed
     jexbench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

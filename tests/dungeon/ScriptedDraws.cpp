@@ -11,32 +11,33 @@ std::string Describe(const DrawSeen& d) {
     return fmt::format("{}({}, {})", kind, d.min, d.max);
 }
 
-std::uint32_t RawForInt(int min, int max, int value) {
-    if (max <= min) return 0;
-    // The smallest raw value whose mapping is at least value.
+namespace {
+// The smallest raw value whose mapping is at least value; the mappings rise with the raw value.
+template <class Map>
+std::uint32_t LowestRawReaching(Map map) {
     std::uint64_t lo = 0, hi = 0xFFFFFFFFull;
     while (lo < hi) {
         std::uint64_t mid = (lo + hi) / 2;
-        if (engine::Random::MapInt(static_cast<std::uint32_t>(mid), min, max) < value)
-            lo = mid + 1;
-        else
+        if (map(static_cast<std::uint32_t>(mid)))
             hi = mid;
+        else
+            lo = mid + 1;
     }
-    EXPECT_EQ(engine::Random::MapInt(static_cast<std::uint32_t>(lo), min, max), value)
-        << "no raw value maps to " << value << " in [" << min << ", " << max << ")";
     return static_cast<std::uint32_t>(lo);
+}
+}  // namespace
+
+std::uint32_t RawForInt(int min, int max, int value) {
+    if (max <= min) return 0;
+    auto raw =
+        LowestRawReaching([&](std::uint32_t r) { return engine::Random::MapInt(r, min, max) >= value; });
+    EXPECT_EQ(engine::Random::MapInt(raw, min, max), value)
+        << "no raw value maps to " << value << " in [" << min << ", " << max << ")";
+    return raw;
 }
 
 std::uint32_t RawForFloat(float min, float max, float value) {
-    std::uint64_t lo = 0, hi = 0xFFFFFFFFull;
-    while (lo < hi) {
-        std::uint64_t mid = (lo + hi) / 2;
-        if (engine::Random::MapFloat(static_cast<std::uint32_t>(mid), min, max) < value)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return static_cast<std::uint32_t>(lo);
+    return LowestRawReaching([&](std::uint32_t r) { return engine::Random::MapFloat(r, min, max) >= value; });
 }
 
 ScriptedDraws::ScriptedDraws(std::uint32_t seed) : state_(seed * 2654435761ull + 1) {
