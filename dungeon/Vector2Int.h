@@ -50,10 +50,8 @@ struct Vector2Int {
 };
 
 // The comparisons with the absent point that the generators use.
-constexpr bool op_Equality(const std::optional<Vector2Int>& a, const std::optional<Vector2Int>& b) {
-    if (!a || !b) return !a && !b;
-    return *a == *b;
-}
+// Both absent, or both present and equal.
+bool op_Equality(const std::optional<Vector2Int>& a, const std::optional<Vector2Int>& b);
 
 }  // namespace jex
 

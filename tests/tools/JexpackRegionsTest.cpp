@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <regex>
 
 #include "dungeon/TiledPolygons.h"
 #include "tests/support/TestEngine.h"
@@ -12,6 +11,17 @@ namespace {
 
 using jex::MetaType;
 using jex::TiledImport::TiledPolygons;
+
+// A version-4 GUID in lower case: 8-4-4-4-12 hexadecimal digits, "4" opening the third group.
+bool IsGuid(const std::string& s) {
+    if (s.size() != 36 || s[14] != '4') return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = s[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 class JexpackRegions : public jextest::EngineTest {
   protected:
@@ -42,8 +52,7 @@ TEST_F(JexpackRegions, BuildsTheStoredFormOfAMap) {
     ASSERT_TRUE(walk);
     ASSERT_EQ(walk->size(), 3u);
     EXPECT_EQ(regions->PolygonTypeOf((*walk)[1]), MetaType::Sea);
-    const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-    for (const auto& id : *walk) EXPECT_TRUE(std::regex_match(id, guid)) << id;
+    for (const auto& id : *walk) EXPECT_TRUE(IsGuid(id)) << id;
     EXPECT_TRUE(regions->IsCurrentMainlandBorderContains(1, 1, 2, 1));
     EXPECT_EQ(regions->GetBorderPoint(0, 0), jex::Vector2Int(2, 0));
 }
