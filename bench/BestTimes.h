@@ -27,4 +27,17 @@ class BestTimes : public benchmark::ConsoleReporter {
     std::map<std::string, double> best;
 };
 
+// benchmark::Initialize with the repetitions of the two sides of each comparison interleaved in
+// random order, so that a burst of load from another process lands on both sides alike.
+inline void InitializeInterleaved(int& argc, char**& argv) {
+    static std::string interleave = "--benchmark_enable_random_interleaving=true";
+    static std::vector<char*> args;
+    args.assign(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave.data());
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+}
+
 }  // namespace jexbench

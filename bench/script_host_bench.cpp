@@ -430,15 +430,7 @@ using jexbench::BestTimes;
 int main(int argc, char** argv) {
     engine::Application::SetUpProcess();  // as the player does
     jex::BindCustom::RegisterComponentTypes();
-    // The repetitions of the two sides of each comparison run interleaved in random order, so that a
-    // burst of load from another process lands on both sides alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
+    jexbench::InitializeInterleaved(argc, argv);
     // Counted first, in a host of its own: the timed frames must not carry these components.
     IdleFrame idle = MeasureIdleFrame();
     BestTimes reporter;

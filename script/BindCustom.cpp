@@ -1,5 +1,6 @@
 #include "script/BindCustom.h"
 
+#include "dungeon/DungeonBindings.h"
 #include "foundation/FoundationBindings.h"
 #include "script/ScriptBindings.h"
 
@@ -17,6 +18,7 @@ jexlua::RegistrationList BindCustom::GetBindList() {
         jexlua::RegistrationList all;
         Append(all, FoundationBindList());
         Append(all, ScriptBindList());
+        Append(all, DungeonBindList());
         all.push_back(&RegisterCurrentBundleVersion);
         return all;
     }();

@@ -35,7 +35,11 @@ TEST_F(LuaManager, StartsWithProgressThenRunsMainAFrameAfter100) {
     for (std::size_t i = 2; i + 1 < ticks.size(); ++i) {
         EXPECT_TRUE(MultipleOfFive(ticks[i].first)) << ticks[i].first;
         EXPECT_LT(ticks[i].first, 100);
-        EXPECT_GT(ticks[i].second, ticks[i - 1].second);  // one report a frame
+        // One report a frame; the first may share the frame of 2, as no frame passes between
+        // collecting the lists and the first registrations.
+        if (i > 2) {
+            EXPECT_GT(ticks[i].second, ticks[i - 1].second);
+        }
     }
     EXPECT_EQ(Global("main_runs"), "1");
     EXPECT_GT(std::stoll(Global("main_frame")), ticks.back().second);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/jexpack/Commands.h"
+#include "tools/jexpack/Regions.h"
 #include "tools/jexpack/SafeTree.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr const char* kUsage =
     "usage: jexpack bundle --out FILE.u3d (--desc DESC.json | --dir DIR [--name NAME])\n"
     "       jexpack scripts --src DIR --out lua.u3d --des-out DES.json [--key-file KEY.json]\n"
     "       jexpack keygen --out KEY.json\n"
+    "       jexpack regions --map MAP.txt --out REGIONS.json\n"
     "Options take their value as --name value or --name=value.\n";
 
 struct UsageError {
@@ -93,6 +95,10 @@ std::string Run(int argc, char** argv) {
     if (cmd == "keygen") {
         auto o = Options(argc, argv, {"--out"});
         return jexpack::RunKeygen(Required(o, "--out"));
+    }
+    if (cmd == "regions") {
+        auto o = Options(argc, argv, {"--map", "--out"});
+        return jexpack::RunRegions(Required(o, "--map"), Required(o, "--out"));
     }
     throw UsageError{"unknown command " + cmd};
 }
