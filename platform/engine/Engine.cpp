@@ -20,7 +20,30 @@ EngineState& State() {
 }
 
 namespace {
-bool WaitOver(const RoutineState& r, const EngineState& st) {
+// Ends a routine that is not running (its wait failed).
+void EndRoutine(RoutineState& r) {
+    r.done = true;
+    if (r.coro) {
+        auto c = r.coro;
+        r.coro = {};
+        c.destroy();
+    }
+}
+
+// Polls the routine's enumerator once; a throw ends the routine, logged as a failing step is.
+bool EnumeratorDone(RoutineState& r) {
+    if (!r.wait.enumerator) return true;
+    bool more = true;
+    Guarded([&] { more = r.wait.enumerator->MoveNext(); },
+            [&](const char* why) {
+                Log::Error(FailureText("Routine " + r.label + " ended: the work it waited on failed", why),
+                           r.owner ? r.owner->sceneObject() : nullptr);
+                EndRoutine(r);
+            });
+    return !r.done && !more;
+}
+
+bool WaitOver(RoutineState& r, const EngineState& st) {
     if (st.frame <= r.waitFrame) return false;
     switch (r.wait.kind) {
         case Wait::Kind::Frame:
@@ -33,6 +56,8 @@ bool WaitOver(const RoutineState& r, const EngineState& st) {
             return !r.wait.operation || r.wait.operation->isDone();
         case Wait::Kind::Routine:
             return !r.wait.routine || r.wait.routine->done;
+        case Wait::Kind::Enumerator:
+            return EnumeratorDone(r);
         case Wait::Kind::EndOfFrame:
         case Wait::Kind::PhysicsStep:
             return false;
@@ -40,13 +65,21 @@ bool WaitOver(const RoutineState& r, const EngineState& st) {
     return false;
 }
 
-// Resumes the routines (existing now) for which ready() holds.
+// Resumes the routines (existing now) for which ready() holds. ready may run outside code (an
+// enumerator's MoveNext) that starts routines, so the list is walked by index.
 template <class Ready>
 void ResumeRoutines(Ready ready) {
     auto& st = State();
     std::vector<RoutineHandle> batch;
-    for (auto& r : st.routines)
-        if (!r->done && !r->running && ready(*r)) batch.push_back(r);
+    for (std::size_t i = 0, n = st.routines.size(); i < n; ++i) {
+        RoutineHandle r = st.routines[i];
+        if (r->done || r->running) continue;
+        if (!r->owner) {
+            r->done = true;  // its component is gone: nothing to poll or resume
+            continue;
+        }
+        if (ready(*r)) batch.push_back(std::move(r));
+    }
     for (auto& r : batch) {
         if (r->done) continue;
         if (!r->owner) {
@@ -373,7 +406,7 @@ void Engine::Step(double dt) {
 
     Dispatch(Pass::Frame, &Component::OnFrame, "frame handler");
 
-    ResumeRoutines([&](const RoutineState& r) { return WaitOver(r, st); });
+    ResumeRoutines([&](RoutineState& r) { return WaitOver(r, st); });
 
     Dispatch(Pass::LateFrame, &Component::OnLateFrame, "late-frame handler");
 

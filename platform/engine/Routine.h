@@ -7,14 +7,16 @@
 //   lamp->StartRoutine(Blink(lamp));
 //
 // Waits: nullptr or NextFrame() (one frame), WaitForSeconds (scaled), WaitForSecondsRealtime
-// (unscaled), WaitForEndOfFrame, WaitForPhysicsStep, an AsyncOperationPtr, a RoutineHandle, or a
-// Routine (started on the same component, then waited for).
+// (unscaled), WaitForEndOfFrame, WaitForPhysicsStep, an AsyncOperationPtr, an EnumeratorPtr (polled
+// once a frame until its MoveNext() is false), a RoutineHandle, or a Routine (started on the same
+// component, then waited for).
 #include <coroutine>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Enumerator.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -25,33 +27,65 @@ using RoutineHandle = std::shared_ptr<RoutineState>;
 
 // One wait instruction, as a value: what a routine (or a script's routine) yields.
 struct Wait {
-    enum class Kind { Frame, Seconds, SecondsRealtime, EndOfFrame, PhysicsStep, Operation, Routine };
+    enum class Kind {
+        Frame,
+        Seconds,
+        SecondsRealtime,
+        EndOfFrame,
+        PhysicsStep,
+        Operation,
+        Routine,
+        Enumerator
+    };
     Kind kind = Kind::Frame;
     double seconds = 0;
     AsyncOperationPtr operation;
     RoutineHandle routine;
+    EnumeratorPtr enumerator;
 };
 
 inline Wait NextFrame() {
     return {};
 }
 inline Wait WaitForSeconds(double s) {
-    return {Wait::Kind::Seconds, s, nullptr, nullptr};
+    Wait w;
+    w.kind = Wait::Kind::Seconds;
+    w.seconds = s;
+    return w;
 }
 inline Wait WaitForSecondsRealtime(double s) {
-    return {Wait::Kind::SecondsRealtime, s, nullptr, nullptr};
+    Wait w;
+    w.kind = Wait::Kind::SecondsRealtime;
+    w.seconds = s;
+    return w;
 }
 inline Wait WaitForEndOfFrame() {
-    return {Wait::Kind::EndOfFrame, 0, nullptr, nullptr};
+    Wait w;
+    w.kind = Wait::Kind::EndOfFrame;
+    return w;
 }
 inline Wait WaitForPhysicsStep() {
-    return {Wait::Kind::PhysicsStep, 0, nullptr, nullptr};
+    Wait w;
+    w.kind = Wait::Kind::PhysicsStep;
+    return w;
 }
 inline Wait WaitFor(AsyncOperationPtr op) {
-    return {Wait::Kind::Operation, 0, std::move(op), nullptr};
+    Wait w;
+    w.kind = Wait::Kind::Operation;
+    w.operation = std::move(op);
+    return w;
 }
 inline Wait WaitFor(RoutineHandle r) {
-    return {Wait::Kind::Routine, 0, nullptr, std::move(r)};
+    Wait w;
+    w.kind = Wait::Kind::Routine;
+    w.routine = std::move(r);
+    return w;
+}
+inline Wait WaitFor(EnumeratorPtr e) {
+    Wait w;
+    w.kind = Wait::Kind::Enumerator;
+    w.enumerator = std::move(e);
+    return w;
 }
 
 class Routine {
@@ -81,6 +115,7 @@ class Routine {
         WaitAwaiter await_transform(std::nullptr_t) { return {this, NextFrame()}; }
         WaitAwaiter await_transform(AsyncOperationPtr op) { return {this, WaitFor(std::move(op))}; }
         WaitAwaiter await_transform(RoutineHandle r) { return {this, WaitFor(std::move(r))}; }
+        WaitAwaiter await_transform(EnumeratorPtr e) { return {this, WaitFor(std::move(e))}; }
         WaitAwaiter await_transform(Routine&& nested);
     };
 

@@ -12,8 +12,10 @@ RegistrationList EngineBindList();
 RegistrationList EngineUIBindList();
 
 // The wait a script gave as the parameter `argument` of `function`: nil (or a destroyed object,
-// which counts as nil) waits one frame; an Engine.Wait value, an asynchronous operation or a routine
-// handle wait for what they stand for. Anything else throws BadArgument naming both.
+// which counts as nil) waits one frame; an Engine.Wait value, an asynchronous operation, a routine
+// handle or an object of a type registered with Engine.Enumerator as its base (polled once a frame
+// until its MoveNext() is false) wait for what they stand for. Anything else throws BadArgument
+// naming both.
 engine::Wait WaitFromLua(const LuaRef& ins, std::string_view function, std::string_view argument);
 
 }  // namespace jexlua

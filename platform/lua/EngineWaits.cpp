@@ -1,4 +1,5 @@
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Enumerator.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/EngineBindings.h"
 #include "platform/lua/EngineBindingsInternal.h"
@@ -37,6 +38,8 @@ void RegisterEngineWaits(lua_State* L) {
         .Field<&AsyncOperation::priority>("priority")
         .Field<&AsyncOperation::allowSceneActivation>("allowSceneActivation");
     Class<RoutineState>(L, "Engine.Routine").Property<&RoutineDone>("done");
+    // The base of the types whose objects routines poll (the asset bundle manager's operations).
+    Class<Enumerator>(L, "Engine.Enumerator").Method<&Enumerator::MoveNext>("MoveNext");
 }
 
 engine::Wait WaitFromLua(const LuaRef& ins, std::string_view function, std::string_view argument) {
@@ -51,6 +54,8 @@ engine::Wait WaitFromLua(const LuaRef& ins, std::string_view function, std::stri
         w = engine::WaitFor(Stack<std::shared_ptr<engine::AsyncOperation>>::Get(L, -1));
     else if (detail::IsObject<engine::RoutineState>(L, -1, false))
         w = engine::WaitFor(Stack<std::shared_ptr<engine::RoutineState>>::Get(L, -1));
+    else if (Stack<std::shared_ptr<engine::Enumerator>>::Is(L, -1))
+        w = engine::WaitFor(Stack<std::shared_ptr<engine::Enumerator>>::Get(L, -1));
     else
         found = false;
     lua_pop(L, 1);
