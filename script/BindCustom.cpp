@@ -2,6 +2,7 @@
 
 #include "foundation/FoundationBindings.h"
 #include "script/ScriptBindings.h"
+#include "startup/StartupBindings.h"
 
 namespace jex {
 
@@ -17,6 +18,7 @@ jexlua::RegistrationList BindCustom::GetBindList() {
         jexlua::RegistrationList all;
         Append(all, FoundationBindList());
         Append(all, ScriptBindList());
+        Append(all, StartupBindList());
         all.push_back(&RegisterCurrentBundleVersion);
         return all;
     }();
@@ -28,6 +30,7 @@ void BindCustom::RegisterComponentTypes() {
         engine::RegisterComponentTypes(engine::EngineComponentTypes());
         engine::RegisterComponentTypes(FoundationComponentTypes());
         engine::RegisterComponentTypes(ScriptComponentTypes());
+        engine::RegisterComponentTypes(StartupComponentTypes());
         return true;
     }();
     (void)done;
