@@ -3,6 +3,7 @@
 #include "dungeon/DungeonBindings.h"
 #include "foundation/FoundationBindings.h"
 #include "script/ScriptBindings.h"
+#include "startup/StartupBindings.h"
 
 namespace jex {
 
@@ -18,6 +19,7 @@ jexlua::RegistrationList BindCustom::GetBindList() {
         jexlua::RegistrationList all;
         Append(all, FoundationBindList());
         Append(all, ScriptBindList());
+        Append(all, StartupBindList());
         Append(all, DungeonBindList());
         all.push_back(&RegisterCurrentBundleVersion);
         return all;
@@ -30,6 +32,7 @@ void BindCustom::RegisterComponentTypes() {
         engine::RegisterComponentTypes(engine::EngineComponentTypes());
         engine::RegisterComponentTypes(FoundationComponentTypes());
         engine::RegisterComponentTypes(ScriptComponentTypes());
+        engine::RegisterComponentTypes(StartupComponentTypes());
         return true;
     }();
     (void)done;
