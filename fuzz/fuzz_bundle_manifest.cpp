@@ -1,6 +1,7 @@
 // The bundle manifest from outside (the JSON of the manifest bundle's asset): a malformed manifest
-// or a dependency cycle is an AssetBundleError; an accepted one answers every dependency query in
-// the order loading needs.
+// a dependency cycle or a name that is no safe relative bundle name is an AssetBundleError; an
+// accepted one lists only safe names and answers every dependency query in the order loading needs.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -51,21 +52,26 @@ void CheckDependencies(const AssetBundleManifest& m, const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json j = nlohmann::json::parse(data, data + size, nullptr, false);
     if (j.is_discarded()) return 0;
-    AssetBundleManifest m;
+    std::unique_ptr<AssetBundleManifest> made;
     try {
-        m = AssetBundleManifest::FromJson(j);
+        made = AssetBundleManifest::FromJson(j);
     } catch (const engine::AssetBundleError& e) {
         Check(*e.what() != '\0', "an AssetBundleError without a message");
         return 0;
     } catch (const std::exception& e) {
         jexfuzz::Finding(std::string("FromJson: not an AssetBundleError: ") + e.what());
     }
+    const AssetBundleManifest& m = *made;
     auto names = m.GetAllAssetBundles();
     Check(names.size() == m.bundles().size(), "GetAllAssetBundles misses bundles");
     Check(m.GetAllAssetBundlesWithVariant().size() <= names.size(),
           "more bundles with variants than bundles");
     for (auto& name : names) {
         Check(m.Find(name) != nullptr, "a listed bundle is not found: " + name);
+        Check(engine::BundleNameProblem(name).empty() && engine::IsSafeBundlePath(name),
+              "an accepted manifest lists a name that is refused: " + name);
+        Check(m.Find(name)->variant == engine::BundleVariant(name),
+              "a variant that is not the name's: " + name);
         CheckDependencies(m, name);
     }
     Check(m.GetAllDependencies("\x01 not listed").empty(), "an unlisted bundle has dependencies");

@@ -9,6 +9,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleWriter.h"
+#include "platform/engine/BundleName.h"
 #include "script/CryptographHelper.h"
 
 namespace fs = std::filesystem;
@@ -39,11 +40,10 @@ std::vector<std::uint8_t> UiBundle(ZipWriter::Compression c) {
 }
 
 std::vector<std::uint8_t> ManifestBundle() {
-    AssetBundleWriter w("manifest", ZipWriter::Compression::Store);
-    w.Add(
-        "manifest", AssetKind::Manifest,
-        Bytes(
-            R"({"bundles": [{"name": "common"}, {"name": "ui.hd", "dependencies": ["common"], "variant": "hd"}]})"));
+    AssetBundleWriter w(engine::kManifestBundleName, ZipWriter::Compression::Store);
+    w.Add(engine::kManifestAssetName, AssetKind::Manifest,
+          Bytes(R"({"bundles": [{"name": "common.u3d"},)"
+                R"( {"name": "ui.hd.u3d", "dependencies": ["common.u3d"], "variant": "hd"}]})"));
     return w.Finish();
 }
 
@@ -66,10 +66,10 @@ void AssetBundleSeeds() {
     Seed(t, "parts",
          R"({"name": "b", "assets": [{"name": "t", "kind": "text", "entry": "t.txt"},)"
          R"( {"name": "d", "kind": "data", "entry": "d.json"},)"
-         R"( {"name": "m", "kind": "manifest", "entry": "m.json"},)"
+         R"( {"name": "AssetBundleManifest", "kind": "manifest", "entry": "m.json"},)"
          R"( {"name": "s", "kind": "sprite", "entry": "t.txt", "rect": [0, 0, 1, 1]}]})"
          "\0t.txt\0hello\0d.json\0{\"x\": [1, 2.5, null]}\0m.json\0"
-         R"({"bundles": [{"name": "a", "dependencies": ["b"]}, {"name": "b"}]})"sv);
+         R"({"bundles": [{"name": "a.u3d", "dependencies": ["b.u3d"]}, {"name": "b.u3d"}]})"sv);
 }
 
 void ScriptBundleSeeds() {

@@ -115,6 +115,10 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
     if (packageForm && !inPackage)
         throw AssetBundleError("asset bundle " + path + ": not a file inside the package's assets");
     if (inPackage) file = *inPackage;
+    // A local path is a folder joined with a bundle name from outside: the same rule as the
+    // package form, so that a name cannot climb out of the folder it was joined to.
+    if (!inPackage && (file.empty() || PathHasDotDot(file) || file.find('\\') != std::string::npos))
+        throw AssetBundleError("asset bundle " + path + ": a path that climbs with \"..\" is refused");
     // A symlink in place of a bundle is refused rather than followed; non-blocking, so that a FIFO
     // there fails the regular-file check instead of hanging the main loop.
     int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -50,7 +50,9 @@ class AssetBundle : public Object {
     static constexpr const char* kTableEntry = "bundle.json";
 
     // A file path, or "<package>!assets/<rest>" / "jar:file://<package>!/assets/<rest>" for a file
-    // inside the application package.
+    // inside the application package. A path with a ".." component (or a backslash) is refused in
+    // either form; bundle names from outside are checked with IsSafeBundlePath before they are
+    // joined to a folder. Throws AssetBundleError for a refused path and a missing or damaged file.
     static std::unique_ptr<AssetBundle> LoadFromFile(const std::string& path);
     static std::unique_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes);
     static std::unique_ptr<AssetBundle> LoadFromMemory(std::span<const std::uint8_t> bytes);

@@ -51,9 +51,11 @@ Index MakeIndex(const std::vector<BundleManifestEntry>& bundles) {
 }
 }  // namespace
 
-AssetBundleManifest AssetBundleManifest::FromJson(const nlohmann::json& j) {
+std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromJson(const nlohmann::json& j) {
     if (!j.is_object() || !j.contains("bundles") || !j["bundles"].is_array()) Bad("no array \"bundles\"");
-    AssetBundleManifest m;
+    auto made = std::make_unique<AssetBundleManifest>();
+    made->setName(kManifestAssetName);
+    AssetBundleManifest& m = *made;
     for (auto& row : j["bundles"]) {
         std::string where = "bundle " + std::to_string(m.bundles_.size());
         if (!row.is_object() || !row.contains("name") || !row["name"].is_string() ||
@@ -61,6 +63,7 @@ AssetBundleManifest AssetBundleManifest::FromJson(const nlohmann::json& j) {
             Bad(where + " has no name");
         BundleManifestEntry e;
         e.name = row["name"].get<std::string>();
+        if (std::string why = BundleNameProblem(e.name); !why.empty()) Bad(where + ": " + why);
         where = "bundle " + e.name;
         if (row.contains("dependencies")) {
             if (!row["dependencies"].is_array()) Bad(where + ": \"dependencies\" is not an array");
@@ -69,9 +72,12 @@ AssetBundleManifest AssetBundleManifest::FromJson(const nlohmann::json& j) {
                 e.dependencies.push_back(d.get<std::string>());
             }
         }
+        e.variant = BundleVariant(e.name);
         if (row.contains("variant")) {
             if (!row["variant"].is_string()) Bad(where + ": \"variant\" is not a string");
-            e.variant = row["variant"].get<std::string>();
+            if (row["variant"].get<std::string>() != e.variant)
+                Bad(where + ": \"variant\" is \"" + row["variant"].get<std::string>() +
+                    "\" but the name's is \"" + e.variant + "\"");
         }
         m.bundles_.push_back(std::move(e));
     }
@@ -85,13 +91,13 @@ AssetBundleManifest AssetBundleManifest::FromJson(const nlohmann::json& j) {
     std::vector<char> state(m.bundles_.size(), 0);
     for (std::size_t i = 0; i < m.bundles_.size(); ++i)
         if (state[i] == 0) Walk(m.bundles_, index, i, state, [](std::size_t) {});
-    return m;
+    return made;
 }
 
-std::optional<AssetBundleManifest> AssetBundleManifest::FromBundle(const AssetBundle& bundle) {
-    auto found = bundle.AllOfKind(AssetKind::Manifest);
-    if (found.empty()) return std::nullopt;
-    return FromJson(bundle.LoadData(found.front()));
+std::unique_ptr<AssetBundleManifest> AssetBundleManifest::FromBundle(const AssetBundle& bundle) {
+    for (std::size_t i : bundle.AllOfKind(AssetKind::Manifest))
+        if (bundle.assets()[i].name == kManifestAssetName) return FromJson(bundle.LoadData(i));
+    return nullptr;
 }
 
 const BundleManifestEntry* AssetBundleManifest::Find(std::string_view name) const {

@@ -1,17 +1,21 @@
 #pragma once
 // The bundle manifest: every bundle with its direct dependencies and its variant, as the manifest
-// bundle's one asset of kind manifest holds it:
-//   {"bundles": [{"name": "ui.hd", "dependencies": ["common"], "variant": "hd"}, ...]}
-// A bundle's name is its full name, variant suffix included. A manifest whose dependencies form a
-// cycle, name a bundle it does not list, or list a bundle twice is refused: loading by it could
-// never finish.
+// bundle "android" holds it in its asset "AssetBundleManifest" (kind manifest):
+//   {"bundles": [{"name": "ui.hd.u3d", "dependencies": ["common.u3d"], "variant": "hd"}, ...]}
+// A bundle's name is its full name, variant included (BundleName.h); "variant" may be left out, and
+// when given it must be the name's. A manifest whose dependencies form a cycle, name a bundle it does
+// not list, list a bundle twice, or name a bundle by anything but a safe relative bundle name is
+// refused: loading by it could never finish, or would reach outside the platform folder.
+//
+// The manifest is an asset: LoadAsset of the manifest bundle gives it, and it dies with its bundle.
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleName.h"
 
 namespace engine {
 
@@ -21,12 +25,15 @@ struct BundleManifestEntry {
     std::string variant;                    // empty for a bundle without variants
 };
 
-class AssetBundleManifest {
+class AssetBundleManifest : public Object {
   public:
-    // Throws AssetBundleError on a malformed manifest or a dependency cycle.
-    static AssetBundleManifest FromJson(const nlohmann::json& manifest);
-    // The bundle's first asset of kind manifest; nothing when it has none.
-    static std::optional<AssetBundleManifest> FromBundle(const AssetBundle& bundle);
+    static constexpr const char* kTypeName = "Engine.AssetBundleManifest";
+
+    // Throws AssetBundleError on a malformed manifest, a refused name or a dependency cycle.
+    static std::unique_ptr<AssetBundleManifest> FromJson(const nlohmann::json& manifest);
+    // The bundle's asset "AssetBundleManifest" of kind manifest, read afresh; null when it has none.
+    // Throws as FromJson does, and AssetBundleError when the entry cannot be read.
+    static std::unique_ptr<AssetBundleManifest> FromBundle(const AssetBundle& bundle);
 
     const std::vector<BundleManifestEntry>& bundles() const { return bundles_; }
     const BundleManifestEntry* Find(std::string_view name) const;

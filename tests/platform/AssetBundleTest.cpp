@@ -11,6 +11,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleWriter.h"
+#include "platform/engine/BundleName.h"
 #include "tests/support/TestEngine.h"
 
 using namespace engine;
@@ -118,6 +119,9 @@ TEST_F(AssetBundleFiles, RefusesFilesThatAreMissingLinksOrNoArchives) {
         {"junk.u3d", "not a readable zip archive"},
         {"", "not a regular file"},  // the folder itself
         {"fifo.u3d", "not a regular file"},
+        // A name joined to the folder cannot climb out of it, even to a bundle that is there.
+        {"sub/../real.u3d", "a path that climbs with \"..\" is refused"},
+        {"../" + root().filename().string() + "/real.u3d", "a path that climbs with \"..\" is refused"},
     };
     for (auto& c : cases) {
         std::string path = (root() / c.file).string();
@@ -212,48 +216,72 @@ TEST_F(AssetBundleFiles, UnloadReleasesTheArchiveButKeepsTheTable) {
 }
 
 TEST_F(AssetBundleFiles, ManifestListsDependenciesInLoadOrder) {
-    nlohmann::json m = {{"bundles",
-                         {{{"name", "scene"}, {"dependencies", {"ui.hd", "common"}}},
-                          {{"name", "ui.hd"}, {"dependencies", {"fonts", "common"}}, {"variant", "hd"}},
-                          {{"name", "ui.sd"}, {"dependencies", {"fonts"}}, {"variant", "sd"}},
-                          {{"name", "fonts"}, {"dependencies", {"common"}}},
-                          {{"name", "common"}}}}};
-    AssetBundleWriter w("android");
+    nlohmann::json m = {
+        {"bundles",
+         {{{"name", "scene.u3d"}, {"dependencies", {"ui.hd.u3d", "common.u3d"}}},
+          {{"name", "ui.hd.u3d"}, {"dependencies", {"ui/fonts.u3d", "common.u3d"}}, {"variant", "hd"}},
+          {{"name", "ui.sd.u3d"}, {"dependencies", {"ui/fonts.u3d"}}},
+          {{"name", "ui/fonts.u3d"}, {"dependencies", {"common.u3d"}}},
+          {{"name", "common.u3d"}}}}};
+    AssetBundleWriter w(kManifestBundleName);
     w.AddText("readme", "not the manifest");
-    w.Add("AssetBundleManifest", AssetKind::Manifest, Bytes(m.dump()));
+    w.Add("other", AssetKind::Manifest, Bytes(R"({"bundles": []})"));
+    w.Add(kManifestAssetName, AssetKind::Manifest, Bytes(m.dump()));
     auto manifest = AssetBundleManifest::FromBundle(*AssetBundle::LoadFromMemory(w.Finish()));
     ASSERT_TRUE(manifest);
-    EXPECT_EQ(manifest->GetAllAssetBundles(),
-              (std::vector<std::string>{"scene", "ui.hd", "ui.sd", "fonts", "common"}));
-    EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(), (std::vector<std::string>{"ui.hd", "ui.sd"}));
-    EXPECT_EQ(manifest->GetDirectDependencies("scene"), (std::vector<std::string>{"ui.hd", "common"}));
+    EXPECT_EQ(manifest->name(), "AssetBundleManifest");
+    EXPECT_EQ(manifest->GetAllAssetBundles(), (std::vector<std::string>{"scene.u3d", "ui.hd.u3d", "ui.sd.u3d",
+                                                                        "ui/fonts.u3d", "common.u3d"}));
+    // The variant comes from the name when the row leaves it out.
+    EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(),
+              (std::vector<std::string>{"ui.hd.u3d", "ui.sd.u3d"}));
+    EXPECT_EQ(manifest->GetDirectDependencies("scene.u3d"),
+              (std::vector<std::string>{"ui.hd.u3d", "common.u3d"}));
     // Every bundle comes after the ones it needs, and the shared one only once.
-    EXPECT_EQ(manifest->GetAllDependencies("scene"), (std::vector<std::string>{"common", "fonts", "ui.hd"}));
-    EXPECT_TRUE(manifest->GetAllDependencies("common").empty());
-    EXPECT_TRUE(manifest->GetAllDependencies("unlisted").empty());
-    EXPECT_EQ(manifest->Find("ui.sd")->variant, "sd");
+    EXPECT_EQ(manifest->GetAllDependencies("scene.u3d"),
+              (std::vector<std::string>{"common.u3d", "ui/fonts.u3d", "ui.hd.u3d"}));
+    EXPECT_TRUE(manifest->GetAllDependencies("common.u3d").empty());
+    EXPECT_TRUE(manifest->GetAllDependencies("unlisted.u3d").empty());
+    EXPECT_EQ(manifest->Find("ui.sd.u3d")->variant, "sd");
 
     AssetBundleWriter plain("plain");
     plain.AddText("a", "b");
+    plain.Add("manifest", AssetKind::Manifest, Bytes(m.dump()));  // not under the manifest's name
     EXPECT_FALSE(AssetBundleManifest::FromBundle(*AssetBundle::LoadFromMemory(plain.Finish())));
 }
 
-TEST_F(AssetBundleFiles, ManifestRefusesCyclesUnknownAndRepeatedBundles) {
+TEST_F(AssetBundleFiles, ManifestRefusesCyclesUnknownRepeatedAndUnsafeBundles) {
     struct Case {
         std::string manifest, message;
     } cases[] = {
-        {R"({"bundles": [{"name": "a", "dependencies": ["a"]}]})", "dependency cycle a -> a"},
-        {R"({"bundles": [{"name": "a", "dependencies": ["b"]}, {"name": "b", "dependencies": ["a"]}]})",
-         "dependency cycle a -> b -> a"},
-        {R"({"bundles": [{"name": "top", "dependencies": ["x"]}, {"name": "x", "dependencies": ["y"]},
-                         {"name": "y", "dependencies": ["z"]}, {"name": "z", "dependencies": ["x"]}]})",
-         "dependency cycle x -> y -> z -> x"},
-        {R"({"bundles": [{"name": "a", "dependencies": ["ghost"]}]})",
-         "depends on ghost, which is not listed"},
-        {R"({"bundles": [{"name": "a"}, {"name": "a"}]})", "bundle a is listed twice"},
-        {R"({"bundles": {"name": "a"}})", "no array \"bundles\""},
+        {R"({"bundles": [{"name": "a.u3d", "dependencies": ["a.u3d"]}]})", "dependency cycle a.u3d -> a.u3d"},
+        {R"({"bundles": [{"name": "a.u3d", "dependencies": ["b.u3d"]}, {"name": "b.u3d", "dependencies": ["a.u3d"]}]})",
+         "dependency cycle a.u3d -> b.u3d -> a.u3d"},
+        {R"({"bundles": [{"name": "top.u3d", "dependencies": ["x.u3d"]}, {"name": "x.u3d", "dependencies": ["y.u3d"]},
+                         {"name": "y.u3d", "dependencies": ["z.u3d"]}, {"name": "z.u3d", "dependencies": ["x.u3d"]}]})",
+         "dependency cycle x.u3d -> y.u3d -> z.u3d -> x.u3d"},
+        {R"({"bundles": [{"name": "a.u3d", "dependencies": ["ghost.u3d"]}]})",
+         "depends on ghost.u3d, which is not listed"},
+        {R"({"bundles": [{"name": "a.u3d"}, {"name": "a.u3d"}]})", "bundle a.u3d is listed twice"},
+        {R"({"bundles": {"name": "a.u3d"}})", "no array \"bundles\""},
         {R"({"bundles": [{"dependencies": []}]})", "bundle 0 has no name"},
-        {R"({"bundles": [{"name": "a", "dependencies": "b"}]})", "\"dependencies\" is not an array"},
+        {R"({"bundles": [{"name": "a.u3d", "dependencies": "b.u3d"}]})", "\"dependencies\" is not an array"},
+        // Names that would leave the platform folder, or that the variant rule cannot read.
+        {R"({"bundles": [{"name": "/etc/a.u3d"}]})", "\"/etc/a.u3d\" is not a safe relative bundle name"},
+        {R"({"bundles": [{"name": "../a.u3d"}]})", "\"../a.u3d\" is not a safe relative bundle name"},
+        {R"({"bundles": [{"name": "ui/../../a.u3d"}]})", "is not a safe relative bundle name"},
+        {R"({"bundles": [{"name": "ui\\a.u3d"}]})", "is not a safe relative bundle name"},
+        {R"({"bundles": [{"name": "./a.u3d"}]})", "is not a safe relative bundle name"},
+        {R"({"bundles": [{"name": "a\n.u3d"}]})", "holds a control character"},
+        {R"({"bundles": [{"name": "a"}]})", "\"a\" does not end in \".u3d\""},
+        {R"({"bundles": [{"name": "ui.v2/a.u3d"}]})", "has a \".\" in a folder name"},
+        {R"({"bundles": [{"name": "a.hd.x.u3d"}]})", "has more than one \".\" before \".u3d\""},
+        {R"({"bundles": [{"name": "a..u3d"}]})", "has an empty base or variant"},
+        {R"({"bundles": [{"name": ".u3d"}]})", "does not end in \".u3d\""},
+        {R"({"bundles": [{"name": "ui.hd.u3d", "variant": "sd"}]})",
+         "\"variant\" is \"sd\" but the name's is \"hd\""},
+        {R"({"bundles": [{"name": "ui.u3d", "variant": "hd"}]})",
+         "\"variant\" is \"hd\" but the name's is \"\""},
     };
     for (auto& c : cases) {
         std::string err = ErrorOf([&] { AssetBundleManifest::FromJson(nlohmann::json::parse(c.manifest)); });
@@ -261,10 +289,26 @@ TEST_F(AssetBundleFiles, ManifestRefusesCyclesUnknownAndRepeatedBundles) {
     }
     // A long chain is walked without recursion.
     nlohmann::json chain = {{"bundles", nlohmann::json::array()}};
+    auto name = [](int i) { return "b" + std::to_string(i) + ".u3d"; };
     for (int i = 0; i < 100000; ++i)
-        chain["bundles"].push_back({{"name", std::to_string(i)}, {"dependencies", {std::to_string(i + 1)}}});
-    chain["bundles"].push_back({{"name", "100000"}});
-    EXPECT_EQ(AssetBundleManifest::FromJson(chain).GetAllDependencies("99990").size(), 10u);
+        chain["bundles"].push_back({{"name", name(i)}, {"dependencies", {name(i + 1)}}});
+    chain["bundles"].push_back({{"name", name(100000)}});
+    EXPECT_EQ(AssetBundleManifest::FromJson(chain)->GetAllDependencies(name(99990)).size(), 10u);
+}
+
+TEST(BundleNames, SafePathsVariantsAndTheManifestBundle) {
+    for (const char* ok : {"a.u3d", "ui/main.u3d", "ui/main.hd.u3d", "android", "bootstrap/bootstrap.u3d"})
+        EXPECT_TRUE(IsSafeBundlePath(ok)) << ok;
+    for (const char* bad :
+         {"", "/a.u3d", "../a.u3d", "a/../../b.u3d", "a//b.u3d", "a\\b.u3d", "./a.u3d", "a/."})
+        EXPECT_FALSE(IsSafeBundlePath(bad)) << bad;
+    EXPECT_FALSE(IsSafeBundlePath(std::string_view("a\0b.u3d", 7)));
+    // The manifest bundle is a safe path but no name a manifest lists.
+    EXPECT_NE(BundleNameProblem(kManifestBundleName), "");
+    EXPECT_EQ(BundleNameProblem("ui/main.hd.u3d"), "");
+    EXPECT_EQ(BundleVariant("ui/main.hd.u3d"), "hd");
+    EXPECT_EQ(BundleVariant("ui/main.u3d"), "");
+    EXPECT_EQ(BundleVariant("android"), "");
 }
 
 TEST(AssetBundleWriting, RefusesWhatWouldMakeABrokenBundle) {

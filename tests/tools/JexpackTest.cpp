@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
 #include "script/CryptographHelper.h"
 #include "script/KeyVData.h"
 #include "tests/support/TestEngine.h"
@@ -250,11 +251,11 @@ TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
 
     WriteFile(P("art/desc.json"),
               R"({"name": "m", "assets": [{"name": "m", "kind": "manifest", "file": "m.json"}]})");
-    WriteFile(P("art/m.json"),
-              R"({"bundles": [{"name": "a", "dependencies": ["b"]}, {"name": "b", "dependencies": ["a"]}]})");
+    WriteFile(P("art/m.json"), R"({"bundles": [{"name": "a.u3d", "dependencies": ["b.u3d"]},
+                                              {"name": "b.u3d", "dependencies": ["a.u3d"]}]})");
     auto cycle = Run({"bundle", "--out", P("out.u3d"), "--desc", P("art/desc.json")});
     EXPECT_EQ(cycle.code, 1);
-    EXPECT_NE(cycle.err.find("dependency cycle a -> b -> a"), std::string::npos) << cycle.err;
+    EXPECT_NE(cycle.err.find("dependency cycle a.u3d -> b.u3d -> a.u3d"), std::string::npos) << cycle.err;
 }
 
 TEST_F(Jexpack, OneFileGivenForTwoOutputsIsRefusedHoweverItIsSpelt) {
@@ -352,4 +353,117 @@ TEST_F(Jexpack, AFileWhereAFolderBelongsAndAFolderWhereAFileBelongsAreNamed) {
         EXPECT_FALSE(fs::exists(P("d.json")));
         EXPECT_EQ(ReadFile(P("file.txt")), "a file");
     }
+}
+
+namespace {
+// A description of a bundle with one text asset, and the given head fields ("dependencies", ...).
+std::string Description(const std::string& name, const std::string& head = "") {
+    return R"({"name": ")" + name + "\"" + (head.empty() ? "" : ", " + head) +
+           R"(, "assets": [{"name": "t", "kind": "text", "file": "t.txt"}]})";
+}
+}  // namespace
+
+TEST_F(Jexpack, ManifestFromDescriptionsOpensAsThePlayerReadsIt) {
+    WriteFile(P("art/t.txt"), "text");
+    WriteFile(P("art/common.json"), Description("common.u3d"));
+    WriteFile(P("art/fonts.json"), Description("ui/fonts.u3d", R"("dependencies": ["common.u3d"])"));
+    WriteFile(
+        P("art/hd.json"),
+        Description("ui/main.hd.u3d", R"("dependencies": ["ui/fonts.u3d", "common.u3d"], "variant": "hd")"));
+    WriteFile(P("art/sd.json"), Description("ui/main.sd.u3d", R"("dependencies": ["ui/fonts.u3d"])"));
+    // Each description still makes its own bundle.
+    for (const char* d : {"common", "fonts", "hd", "sd"}) {
+        auto r = Run({"bundle", "--out", P(std::string("out/") + d + ".u3d"), "--desc",
+                      P("art/" + std::string(d) + ".json")});
+        EXPECT_EQ(r.code, 0) << d << ": " << r.err;
+    }
+    auto r =
+        Run({"manifest", "--out", P("pkg/android"), "--desc", P("art/hd.json"), "--desc",
+             P("art/common.json"), "--desc=" + P("art/fonts.json").string(), "--desc", P("art/sd.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("the manifest of 4 bundles"), std::string::npos) << r.out;
+
+    auto bundle = AssetBundle::LoadFromFile(P("pkg/android"));
+    EXPECT_EQ(bundle->name(), "android");
+    ASSERT_EQ(Names(*bundle), (std::vector<std::string>{"AssetBundleManifest"}));
+    EXPECT_EQ(bundle->assets()[0].kind, AssetKind::Manifest);
+    auto m = engine::AssetBundleManifest::FromBundle(*bundle);
+    ASSERT_TRUE(m);
+    // In the order the descriptions were given; variants from the names.
+    EXPECT_EQ(m->GetAllAssetBundles(),
+              (std::vector<std::string>{"ui/main.hd.u3d", "common.u3d", "ui/fonts.u3d", "ui/main.sd.u3d"}));
+    EXPECT_EQ(m->GetAllAssetBundlesWithVariant(),
+              (std::vector<std::string>{"ui/main.hd.u3d", "ui/main.sd.u3d"}));
+    EXPECT_EQ(m->Find("ui/main.sd.u3d")->variant, "sd");
+    EXPECT_EQ(m->GetDirectDependencies("ui/main.hd.u3d"),
+              (std::vector<std::string>{"ui/fonts.u3d", "common.u3d"}));
+    EXPECT_EQ(m->GetAllDependencies("ui/main.sd.u3d"),
+              (std::vector<std::string>{"common.u3d", "ui/fonts.u3d"}));
+
+    // Written elsewhere than "android" it is still written, with a word on where the player looks.
+    auto elsewhere = Run({"manifest", "--out", P("manifest.u3d"), "--desc", P("art/common.json")});
+    EXPECT_EQ(elsewhere.code, 0) << elsewhere.err;
+    EXPECT_NE(elsewhere.err.find("jexpack: warning: " + P("manifest.u3d").string() +
+                                 ": the player opens the manifest bundle as \"android\""),
+              std::string::npos)
+        << elsewhere.err;
+}
+
+TEST_F(Jexpack, ManifestAndBundleRefuseCyclesMissingBundlesUnsafeNamesAndWrongVariants) {
+    WriteFile(P("d/t.txt"), "text");
+    int n = 0;
+    auto desc = [&](const std::string& name, const std::string& head = "") {
+        std::string file = P("d/" + std::to_string(n++) + ".json");
+        WriteFile(file, Description(name, head));
+        return file;
+    };
+    auto manifest = [&](std::vector<std::string> descs) {
+        std::vector<std::string> args = {"manifest", "--out", P("out/android")};
+        for (auto& d : descs) args.insert(args.end(), {"--desc", d});
+        return args;
+    };
+    auto bundle = [&](const std::string& d) {
+        return std::vector<std::string>{"bundle", "--out", P("out/android"), "--desc", d};
+    };
+    const std::string a = desc("a.u3d", R"("dependencies": ["b.u3d"])");
+    const std::string b = desc("b.u3d", R"("dependencies": ["c.u3d"])");
+    const std::string c = desc("c.u3d", R"("dependencies": ["a.u3d"])");
+    const std::string plainC = desc("c.u3d");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {manifest({a, b, c}), "dependency cycle a.u3d -> b.u3d -> c.u3d -> a.u3d"},
+        {manifest({a, b}), ": b.u3d depends on c.u3d, which no description names"},
+        {manifest({a, b, plainC, plainC}), "both describe c.u3d"},
+        {manifest({desc("/abs/x.u3d")}), "bundle name \"/abs/x.u3d\" is not a safe relative bundle name"},
+        {manifest({desc("../up.u3d")}), "bundle name \"../up.u3d\" is not a safe relative bundle name"},
+        {manifest({desc("plain")}), "bundle name \"plain\" does not end in \".u3d\""},
+        {manifest({desc("x.u3d", R"("dependencies": ["../y.u3d"])")}),
+         "dependency \"../y.u3d\" is not a safe relative bundle name"},
+        {manifest({desc("x.u3d", R"("dependencies": ["x.u3d"])")}), "x.u3d depends on itself"},
+        {manifest({desc("x.u3d", R"("dependencies": ["c.u3d", "c.u3d"])"), plainC}),
+         "dependency c.u3d is listed twice"},
+        {manifest({desc("ui.hd.u3d", R"("variant": "sd")")}),
+         "\"variant\" is \"sd\" but the name ui.hd.u3d gives \"hd\""},
+        {bundle(desc("ui.hd.u3d", R"("variant": "sd")")),
+         "\"variant\" is \"sd\" but the name ui.hd.u3d gives \"hd\""},
+        {bundle(desc("ui.u3d", R"("variant": "hd")")),
+         "\"variant\" is \"hd\" but the name ui.u3d gives \"\""},
+        {bundle(desc("x.u3d", R"("dependencies": "c.u3d")")), "\"dependencies\" is not an array"},
+        {bundle(desc("../x.u3d", R"("dependencies": [])")),
+         "bundle name \"../x.u3d\" is not a safe relative bundle name"},
+        {bundle(desc("x.u3d", R"("dependencies": ["/etc/passwd"])")),
+         "dependency \"/etc/passwd\" is not a safe"},
+    };
+    for (auto& cs : cases) {
+        auto r = Run(cs.args);
+        EXPECT_EQ(r.code, 1) << cs.message << ": " << r.err;
+        EXPECT_NE(r.err.find(cs.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(P("out/android"))) << cs.message;
+    }
+    auto none = Run({"manifest", "--out", P("out/android")});
+    EXPECT_EQ(none.code, 2);
+    EXPECT_NE(none.err.find("--desc is required"), std::string::npos) << none.err;
 }

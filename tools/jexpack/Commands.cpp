@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -10,6 +11,7 @@
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/BundleName.h"
 #include "script/CryptographHelper.h"
 #include "script/KeyVData.h"
 #include "tools/jexpack/SafeTree.h"
@@ -47,16 +49,58 @@ void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& by
     }
 }
 
-engine::AssetBundleWriter FromDescription(const std::string& descPath) {
-    nlohmann::json desc = ParseJson(ReadWholeFile(descPath), descPath);
+// What a bundle description says of the bundle itself: its name, and, for a bundle that the
+// manifest lists, the bundles it needs and its variant.
+struct BundleHead {
+    std::string name;
+    std::vector<std::string> dependencies;
+    bool linked = false;  // "dependencies" or "variant" given: the name must be a bundle name
+};
+
+BundleHead ReadHead(const nlohmann::json& desc, const std::string& descPath) {
     if (!desc.is_object() || !desc.contains("name") || !desc["name"].is_string())
         throw ToolError(descPath + ": no string \"name\"");
+    BundleHead h;
+    h.name = desc["name"].get<std::string>();
+    if (desc.contains("dependencies")) {
+        h.linked = true;
+        const auto& deps = desc["dependencies"];
+        if (!deps.is_array()) throw ToolError(descPath + ": \"dependencies\" is not an array");
+        for (auto& d : deps) {
+            if (!d.is_string()) throw ToolError(descPath + ": a dependency is not a string");
+            std::string dep = d.get<std::string>();
+            if (std::string why = engine::BundleNameProblem(dep); !why.empty())
+                throw ToolError(descPath + ": dependency " + why);
+            if (dep == h.name) throw ToolError(descPath + ": " + h.name + " depends on itself");
+            if (std::find(h.dependencies.begin(), h.dependencies.end(), dep) != h.dependencies.end())
+                throw ToolError(descPath + ": dependency " + dep + " is listed twice");
+            h.dependencies.push_back(std::move(dep));
+        }
+    }
+    if (desc.contains("variant")) {
+        h.linked = true;
+        if (!desc["variant"].is_string()) throw ToolError(descPath + ": \"variant\" is not a string");
+        std::string variant = desc["variant"].get<std::string>();
+        if (variant != engine::BundleVariant(h.name))
+            throw ToolError(descPath + ": \"variant\" is \"" + variant + "\" but the name " + h.name +
+                            " gives \"" + engine::BundleVariant(h.name) +
+                            "\" (a variant bundle is named <base>.<variant>.u3d)");
+    }
+    if (h.linked)
+        if (std::string why = engine::BundleNameProblem(h.name); !why.empty())
+            throw ToolError(descPath + ": bundle name " + why);
+    return h;
+}
+
+engine::AssetBundleWriter FromDescription(const std::string& descPath) {
+    nlohmann::json desc = ParseJson(ReadWholeFile(descPath), descPath);
+    BundleHead head = ReadHead(desc, descPath);
     if (!desc.contains("assets") || !desc["assets"].is_array())
         throw ToolError(descPath + ": no array \"assets\"");
     std::string base = fs::path(descPath).parent_path().string();
     if (base.empty()) base = ".";
 
-    engine::AssetBundleWriter w(desc["name"].get<std::string>());
+    engine::AssetBundleWriter w(head.name);
     std::size_t i = 0;
     for (auto& row : desc["assets"]) {
         std::string where = descPath + ": asset " + std::to_string(i++);
@@ -164,6 +208,46 @@ std::string RunBundle(const BundleOptions& o) {
     Write(o.out, bytes);
     return "wrote " + o.out + ": " + std::to_string(w.size()) + " assets, " + std::to_string(bytes.size()) +
            " bytes";
+}
+
+std::string RunManifest(const ManifestOptions& o) {
+    if (o.descs.empty()) throw ToolError("no bundle descriptions given");
+    std::vector<std::pair<BundleHead, std::string>> heads;  // with the file that says it
+    std::map<std::string, std::string> byName;
+    for (auto& path : o.descs) {
+        BundleHead h = ReadHead(ParseJson(ReadWholeFile(path), path), path);
+        if (std::string why = engine::BundleNameProblem(h.name); !why.empty())
+            throw ToolError(path + ": bundle name " + why);
+        auto [it, fresh] = byName.emplace(h.name, path);
+        if (!fresh) throw ToolError(path + " and " + it->second + " both describe " + h.name);
+        heads.emplace_back(std::move(h), path);
+    }
+    nlohmann::json bundles = nlohmann::json::array();
+    for (auto& [h, path] : heads) {
+        for (auto& d : h.dependencies)
+            if (!byName.count(d))
+                throw ToolError(path + ": " + h.name + " depends on " + d + ", which no description names");
+        nlohmann::json row = {{"name", h.name}, {"dependencies", h.dependencies}};
+        if (std::string v = engine::BundleVariant(h.name); !v.empty()) row["variant"] = v;
+        bundles.push_back(std::move(row));
+    }
+    nlohmann::json manifest = {{"bundles", std::move(bundles)}};
+    try {
+        engine::AssetBundleManifest::FromJson(manifest);  // the cycles, as the player would refuse them
+    } catch (const engine::AssetBundleError& e) {
+        throw ToolError(e.what());
+    }
+    if (fs::path(o.out).filename() != engine::kManifestBundleName && o.warn)
+        o.warn(o.out + ": the player opens the manifest bundle as \"" +
+               std::string(engine::kManifestBundleName) + "\" in the platform folder");
+    engine::AssetBundleWriter w(engine::kManifestBundleName);
+    std::string text = manifest.dump(2);
+    w.Add(engine::kManifestAssetName, engine::AssetKind::Manifest,
+          std::vector<std::uint8_t>(text.begin(), text.end()));
+    auto bytes = w.Finish();
+    Write(o.out, bytes);
+    return "wrote " + o.out + ": the manifest of " + std::to_string(heads.size()) + " bundles, " +
+           std::to_string(bytes.size()) + " bytes";
 }
 
 std::string RunScripts(const ScriptsOptions& o) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jexpack {
 
@@ -11,6 +12,12 @@ struct BundleOptions {
     std::optional<std::string> desc;  // a description file, or
     std::optional<std::string> dir;   // a folder of text assets
     std::optional<std::string> name;  // the bundle's name with --dir (default: the folder's name)
+};
+
+struct ManifestOptions {
+    std::string out;
+    std::vector<std::string> descs;                // bundle descriptions, one per bundle
+    std::function<void(const std::string&)> warn;  // may be empty
 };
 
 struct ScriptsOptions {
@@ -23,6 +30,7 @@ struct ScriptsOptions {
 
 // Each returns the line to print when it succeeds.
 std::string RunBundle(const BundleOptions& o);
+std::string RunManifest(const ManifestOptions& o);
 std::string RunScripts(const ScriptsOptions& o);
 std::string RunKeygen(const std::string& out);
 

@@ -1,4 +1,4 @@
-// jexpack: builds asset bundles, the encrypted script bundle and its key data.
+// jexpack: builds asset bundles, the bundle manifest, the encrypted script bundle and its key data.
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: jexpack bundle --out FILE.u3d (--desc DESC.json | --dir DIR [--name NAME])\n"
+    "       jexpack manifest --out android --desc DESC.json [--desc DESC.json ...]\n"
     "       jexpack scripts --src DIR --out lua.u3d --des-out DES.json [--key-file KEY.json]\n"
     "       jexpack keygen --out KEY.json\n"
     "       jexpack regions --map MAP.txt --out REGIONS.json\n"
@@ -25,10 +26,12 @@ struct UsageError {
 };
 struct HelpAsked {};
 
-// "--option value" or "--option=value" pairs; every option is allowed once and must be one the
-// command knows.
-std::map<std::string, std::string> Options(int argc, char** argv, const std::set<std::string>& known) {
-    std::map<std::string, std::string> out;
+// "--option value" or "--option=value" pairs; every option must be one the command knows, and is
+// allowed once unless it is repeatable.
+using OptionValues = std::map<std::string, std::vector<std::string>>;
+OptionValues Options(int argc, char** argv, const std::set<std::string>& known,
+                     const std::set<std::string>& repeatable = {}) {
+    OptionValues out;
     for (int i = 2; i < argc; ++i) {
         std::string opt = argv[i];
         std::optional<std::string> value;
@@ -43,17 +46,18 @@ std::map<std::string, std::string> Options(int argc, char** argv, const std::set
             value = argv[++i];
         }
         if (value->empty()) throw UsageError{opt + " needs a value"};
-        if (!out.emplace(opt, *value).second) throw UsageError{opt + " given twice"};
+        auto& values = out[opt];
+        if (!values.empty() && !repeatable.count(opt)) throw UsageError{opt + " given twice"};
+        values.push_back(*value);
     }
     return out;
 }
 
 // One file given for two outputs would be written twice, the second write over the first.
-void RefuseSharedOutputs(const std::map<std::string, std::string>& o,
-                         const std::vector<std::string>& outputs) {
+void RefuseSharedOutputs(const OptionValues& o, const std::vector<std::string>& outputs) {
     std::vector<std::pair<std::string, std::string>> given;
     for (const auto& opt : outputs)
-        if (auto it = o.find(opt); it != o.end()) given.emplace_back(opt, it->second);
+        if (auto it = o.find(opt); it != o.end()) given.emplace_back(opt, it->second.front());
     for (std::size_t i = 0; i < given.size(); ++i)
         for (std::size_t j = i + 1; j < given.size(); ++j)
             if (jexpack::SameFile(given[i].second, given[j].second))
@@ -61,16 +65,20 @@ void RefuseSharedOutputs(const std::map<std::string, std::string>& o,
                                  given[j].second + " are one file; give each output its own"};
 }
 
-std::string Required(const std::map<std::string, std::string>& o, const std::string& opt) {
+std::string Required(const OptionValues& o, const std::string& opt) {
     auto it = o.find(opt);
     if (it == o.end()) throw UsageError{opt + " is required"};
-    return it->second;
+    return it->second.front();
 }
 
-std::optional<std::string> Optional(const std::map<std::string, std::string>& o, const std::string& opt) {
+std::optional<std::string> Optional(const OptionValues& o, const std::string& opt) {
     auto it = o.find(opt);
     if (it == o.end()) return std::nullopt;
-    return it->second;
+    return it->second.front();
+}
+
+void Warn(const std::string& w) {
+    std::fprintf(stderr, "jexpack: warning: %s\n", w.c_str());
 }
 
 std::string Run(int argc, char** argv) {
@@ -85,12 +93,17 @@ std::string Run(int argc, char** argv) {
         if (b.name && !b.dir) throw UsageError{"--name goes with --dir"};
         return jexpack::RunBundle(b);
     }
+    if (cmd == "manifest") {
+        auto o = Options(argc, argv, {"--out", "--desc"}, {"--desc"});
+        std::string out = Required(o, "--out");
+        Required(o, "--desc");
+        return jexpack::RunManifest({out, o["--desc"], Warn});
+    }
     if (cmd == "scripts") {
         auto o = Options(argc, argv, {"--src", "--out", "--des-out", "--key-file"});
         RefuseSharedOutputs(o, {"--out", "--des-out"});
-        auto warn = [](const std::string& w) { std::fprintf(stderr, "jexpack: warning: %s\n", w.c_str()); };
         return jexpack::RunScripts({Required(o, "--src"), Required(o, "--out"), Required(o, "--des-out"),
-                                    Optional(o, "--key-file"), warn});
+                                    Optional(o, "--key-file"), Warn});
     }
     if (cmd == "keygen") {
         auto o = Options(argc, argv, {"--out"});
