@@ -10,7 +10,8 @@
 // (a Lua string), nullptr (nil), std::optional<T> (nil for none), std::vector<T> (sequence),
 // std::map / std::unordered_map (table), std::tuple / std::pair (several results), LuaRef (any
 // value), std::function (a Lua function, through a registry reference), TypeArg, VarArgs, lua_State*
-// (the calling thread; takes no argument), and registered classes:
+// (the calling thread; takes no argument), void* (a light userdata; null is nil), and registered
+// classes:
 //   engine objects (engine::Object subclasses) cross as T* or engine::Ref<T>; a null or destroyed
 //   object crosses as nil. Plain objects cross as std::shared_ptr<T>, or by value (the userdata holds
 //   a copy). Parameters T& / const T& / T take any of them; T* also takes nil (and a destroyed
@@ -289,6 +290,26 @@ struct Stack<std::nullptr_t> {
     static int Push(lua_State* L, std::nullptr_t) {
         lua_pushnil(L);
         return 1;
+    }
+};
+
+// A native address that scripts only hold and hand back, as a light userdata; null crosses as nil.
+template <>
+struct Stack<void*> {
+    static int Push(lua_State* L, void* p) {
+        if (p)
+            lua_pushlightuserdata(L, p);
+        else
+            lua_pushnil(L);
+        return 1;
+    }
+    static void* Get(lua_State* L, int idx) {
+        if (lua_isnoneornil(L, idx)) return nullptr;
+        if (lua_type(L, idx) != LUA_TLIGHTUSERDATA) ThrowExpected(L, idx, "light userdata");
+        return lua_touserdata(L, idx);
+    }
+    static bool Is(lua_State* L, int idx) {
+        return lua_isnoneornil(L, idx) || lua_type(L, idx) == LUA_TLIGHTUSERDATA;
     }
 };
 
