@@ -11,4 +11,11 @@ std::function<void()>& ClearLocalizationLookup() {
     return f;
 }
 
+std::function<const engine::AssetBundle*(const std::string&)>& LoadAssetBundle() {
+    static std::function<const engine::AssetBundle*(const std::string&)> f;
+    static const bool reset = engine::RegisterStaticReset([] { f = nullptr; });
+    (void)reset;
+    return f;
+}
+
 }  // namespace jex::providers
