@@ -2,6 +2,7 @@
 
 #include "dungeon/DungeonBindings.h"
 #include "foundation/FoundationBindings.h"
+#include "net/NetBindings.h"
 #include "script/ScriptBindings.h"
 #include "startup/StartupBindings.h"
 
@@ -20,6 +21,7 @@ jexlua::RegistrationList BindCustom::GetBindList() {
         Append(all, FoundationBindList());
         Append(all, ScriptBindList());
         Append(all, StartupBindList());
+        Append(all, NetBindList());
         Append(all, DungeonBindList());
         all.push_back(&RegisterCurrentBundleVersion);
         return all;
@@ -33,6 +35,7 @@ void BindCustom::RegisterComponentTypes() {
         engine::RegisterComponentTypes(FoundationComponentTypes());
         engine::RegisterComponentTypes(ScriptComponentTypes());
         engine::RegisterComponentTypes(StartupComponentTypes());
+        engine::RegisterComponentTypes(NetComponentTypes());
         return true;
     }();
     (void)done;

@@ -9,6 +9,7 @@
 #include "platform/engine/AssetBundleWriter.h"
 #include "script/Providers.h"
 #include "tests/platform/LuaTestFixture.h"
+#include "tests/script/ScriptHostFixture.h"
 
 using namespace jex;
 
@@ -148,6 +149,19 @@ TEST(PacketUtilBytes, HelpersWriteAndReadLittleEndianWithinTheArray) {
     EXPECT_THROW(PacketUtil::ReadByte(b, -1), std::out_of_range);
     EXPECT_THROW(PacketUtil::ReadBytes(b, 5, 6), std::out_of_range);
     EXPECT_THROW(PacketUtil::ReadString(b, 0, -1), std::out_of_range);
+}
+
+// The real start: the registrations of the system reach scripts under their names.
+class NetStart : public jextest::ScriptHostTest {};
+
+TEST_F(NetStart, ScriptsReachThePacketLibraryAndPacketUtilByName) {
+    InstallScripts({{"main", R"(
+        local frame = pbproc.api.encode("ping", 1, 1)
+        local body, id = pbproc.api.decode(frame)
+        reached = body .. id .. type(PacketUtil.GetProtoBytes) .. tostring(PacketUtil.GetAllProtoBytes("x"))
+    )"}});
+    StartLua();
+    EXPECT_EQ(Global("reached"), "ping1functionnil");
 }
 
 }  // namespace
