@@ -165,26 +165,28 @@ struct TcpClient::Core : std::enable_shared_from_this<Core> {
             CloseWithNotification(kDisconnected);
             return;
         }
+        // The buffer goes back to the pool unless a handler took it, also when one throws.
+        SocketMessageReceivedFromServer e{std::move(buffer), 0, {}};
         try {
             m_isReceiving = false;
             if (ec == asio::error::eof) {
-                StateObject::RecycleBuffer(std::move(buffer));
+                StateObject::RecycleBuffer(std::move(e.Message));
                 EndOfStream(c);
                 return;
             }
             if (ec) throw asio::system_error(ec);
             if (n < 1) {
-                StateObject::RecycleBuffer(std::move(buffer));
+                StateObject::RecycleBuffer(std::move(e.Message));
                 return;  // the next frame's Update arms a new receive
             }
-            SocketMessageReceivedFromServer e{std::move(buffer), static_cast<int>(n), {}};
+            e.BytesTransferred = static_cast<int>(n);
             if (owner) received.Invoke(*owner, e);
             StateObject::RecycleBuffer(std::move(e.Message));
             StartReceive();
-        } catch (const std::exception& e) {
+        } catch (const std::exception& ex) {
             m_isReceiving = false;
-            StateObject::RecycleBuffer(std::move(buffer));
-            CloseWithNotification(fmt::format("NetWork, ReceiveCallback Error:{0}", e.what()));
+            StateObject::RecycleBuffer(std::move(e.Message));
+            CloseWithNotification(fmt::format("NetWork, ReceiveCallback Error:{0}", ex.what()));
         }
     }
 

@@ -57,7 +57,7 @@ class Reports {
 // closes reported.
 struct Wired {
     Wired() {
-        client->add_SocketMessageReceivedFromServer(
+        receivedId = client->add_SocketMessageReceivedFromServer(
             [this](ISocketClient&, SocketMessageReceivedFromServer& e) { process.AddData(e); });
         client->add_ConnectHandler([this](ISocketClient&, const CreateConnectionAsyncArgs& e) {
             reports.Add(e.ConnectionOk ? "connect true" : "connect false");
@@ -77,6 +77,7 @@ struct Wired {
     }
 
     Reports reports;
+    int receivedId = 0;
     std::vector<Bytes> frames;  // main loop only
     SocketMessageProcess process;
     std::unique_ptr<TcpClient> client = std::make_unique<TcpClient>();
@@ -161,6 +162,23 @@ TEST_F(Transport, AServerThatClosesItsSideIsACloseAfterItsLastFrames) {
     EXPECT_FALSE(w.client->isConnected());
     for (int i = 0; i < 10; ++i) w.Frame(0.25);
     EXPECT_EQ(w.reports.All().size(), 5u);  // reported once
+}
+
+TEST_F(Transport, AReceiveHandlerThatThrowsClosesWithItsMessageAndTheBufferComesBack) {
+    jextest::Listener listener;
+    Wired w;
+    w.client->remove_SocketMessageReceivedFromServer(w.receivedId);
+    w.client->add_SocketMessageReceivedFromServer(
+        [](ISocketClient&, SocketMessageReceivedFromServer&) { throw std::runtime_error("queue full"); });
+    w.client->Connect("127.0.0.1", listener.port());
+    jextest::Socket peer = listener.Accept(5);
+    ASSERT_TRUE(PumpUntil(w, [&] { return w.client->isConnected(); }));
+    EXPECT_EQ(StateObject::PooledBuffers(), 0u);  // the one buffer is in the outstanding receive
+    peer.SendAll(MakeFrame(2));
+    ASSERT_TRUE(PumpUntil(w, [&] { return w.reports.HasPrefix("close "); }));
+    EXPECT_TRUE(w.reports.Has("close NetWork, ReceiveCallback Error:queue full"));
+    EXPECT_FALSE(w.client->isConnected());
+    EXPECT_EQ(StateObject::PooledBuffers(), 1u);
 }
 
 TEST_F(Transport, ANameWithNoAddressFailsAtOnce) {
