@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/BundleName.h"
+#include "platform/pbproc/pbproc.h"
 #include "script/CryptographHelper.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +97,40 @@ void UnpackSeeds() {
     Seed(t, "parts-hostile", "f../up.txt\0x\0l./link\0/etc\0x./mode\0\xff\xff\xff\xff\0f/abs\0y"sv);
 }
 
+// A frame of the packet library under the settings that fuzz_pbproc_decode reads from its first two
+// bytes, which come first.
+std::vector<std::uint8_t> PacketSeed(bool little, std::uint8_t flag, std::uint8_t magic, bool compress,
+                                     std::string_view body) {
+    pbproc_set_little_endian(little);
+    pbproc_set_expected_flag(flag);
+    pbproc_set_magic_code(magic);
+    pbproc_set_encode_compress(compress);
+    int n = 0;
+    auto* f = static_cast<const std::uint8_t*>(pbproc_encode(
+        reinterpret_cast<const std::uint8_t*>(body.data()), static_cast<int>(body.size()), &n, 513, 7));
+    if (!f) throw std::runtime_error("pbproc_encode refused a seed");
+    std::vector<std::uint8_t> seed = {static_cast<std::uint8_t>((little ? 1 : 0) | flag << 1), magic};
+    seed.insert(seed.end(), f, f + n);
+    return seed;
+}
+
+void PacketSeeds() {
+    const std::string body = "\x08\x96\x01\x12\x07testing, a protobuf body repeated repeated repeated";
+    Seed("fuzz_pbproc_decode", "plain", PacketSeed(true, 0, 0, false, body));
+    Seed("fuzz_pbproc_decode", "empty", PacketSeed(true, 0, 0, false, ""));
+    Seed("fuzz_pbproc_decode", "compressed", PacketSeed(true, 0, 0, true, body));
+    Seed("fuzz_pbproc_decode", "big-endian-flag-magic", PacketSeed(false, 9, 0x5A, true, body));
+    // A stream of frames of several sizes, one of them compressed, for the reassembly.
+    std::vector<std::uint8_t> stream = {0x2A, 0};
+    for (auto [len, compress] : {std::pair{0, false}, {3, false}, {700, true}, {6000, false}, {1, false}}) {
+        auto f = PacketSeed(true, 0, 0, compress, std::string(static_cast<std::size_t>(len), 'r'));
+        stream.insert(stream.end(), f.begin() + 2, f.end());
+    }
+    Seed("fuzz_reassembly", "frames", stream);
+    stream[1] = 3;  // cleared by the third frame's callback
+    Seed("fuzz_reassembly", "cleared", stream);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +143,7 @@ int main(int argc, char** argv) {
         AssetBundleSeeds();
         ScriptBundleSeeds();
         UnpackSeeds();
+        PacketSeeds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
         return 1;

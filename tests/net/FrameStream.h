@@ -4,6 +4,7 @@
 // after each one. The real reassembly must deliver exactly the frames this one does.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -61,14 +62,14 @@ class LiteralReassembly {
         while (n > 0) {
             int take = n;
             if (writeIndex_ + n >= kMax) take = kMax - 1 - writeIndex_;
-            std::memcpy(buffer_.data() + writeIndex_, chunk.data() + offset, static_cast<std::size_t>(take));
+            std::memcpy(buffer_.get() + writeIndex_, chunk.data() + offset, static_cast<std::size_t>(take));
             writeIndex_ += take;
             while (writeIndex_ >= 8) {
                 if (buffer_[0] == 0x1C) {
                     int f = (buffer_[1] | buffer_[2] << 8) + 8;
                     if (writeIndex_ < f) break;
-                    frames.emplace_back(buffer_.begin(), buffer_.begin() + f);
-                    std::memcpy(temp_.data(), buffer_.data() + f, static_cast<std::size_t>(writeIndex_ - f));
+                    frames.emplace_back(buffer_.get(), buffer_.get() + f);
+                    std::memcpy(temp_.get(), buffer_.get() + f, static_cast<std::size_t>(writeIndex_ - f));
                     std::swap(buffer_, temp_);
                     writeIndex_ -= f;
                 } else {
@@ -84,8 +85,8 @@ class LiteralReassembly {
 
   private:
     static constexpr int kMax = jex::SocketMessageProcess::packetMaxLength;
-    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kMax);
-    std::vector<std::uint8_t> temp_ = std::vector<std::uint8_t>(kMax);
+    std::unique_ptr<std::uint8_t[]> buffer_{new std::uint8_t[kMax]};
+    std::unique_ptr<std::uint8_t[]> temp_{new std::uint8_t[kMax]};
     int writeIndex_ = 0;
 };
 
