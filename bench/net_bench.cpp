@@ -180,13 +180,7 @@ JEX_BENCH(BM_pbproc_roundtrip_zlib_project);
 
 int main(int argc, char** argv) {
     jex::BindCustom::RegisterComponentTypes();
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    argc = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
+    jexbench::InitializeInterleaved(argc, argv);
     jexbench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto best = [&](const std::string& name) {

@@ -42,13 +42,13 @@ TEST_F(NetScripts, TheRawFunctionsHandPointersAsLightUserdata) {
 TEST_F(NetScripts, LengthsAndValuesFromScriptsAreChecked) {
     const std::pair<const char*, const char*> cases[] = {
         {"pbproc.api.pbproc_decode('abc', 4)",
-         "bad argument #2 to 'pbproc_decode' (messagelen 4 is longer than the string (3 bytes))"},
+         "bad argument #2 to 'pbproc.api.pbproc_decode' (messagelen 4 is longer than the string (3 bytes))"},
         {"pbproc.api.pbproc_decode('abc', -1)",
-         "bad argument #2 to 'pbproc_decode' (messagelen -1 is negative)"},
+         "bad argument #2 to 'pbproc.api.pbproc_decode' (messagelen -1 is negative)"},
         {"pbproc.api.pbproc_encode('abc', 5, 1, 1)",
-         "bad argument #2 to 'pbproc_encode' (srclen 5 is longer than the string (3 bytes))"},
+         "bad argument #2 to 'pbproc.api.pbproc_encode' (srclen 5 is longer than the string (3 bytes))"},
         {"pbproc.api.pbproc_encode('abc', -2, 1, 1)",
-         "bad argument #2 to 'pbproc_encode' (srclen -2 is negative)"},
+         "bad argument #2 to 'pbproc.api.pbproc_encode' (srclen -2 is negative)"},
         {"pbproc.api.pbproc_set_magic_code(256)", "integer out of range"},
         {"pbproc.api.encode('x', 70000, 1)", "integer out of range"},
         {"pbproc.api.pbproc_delete_array('x')", "light userdata expected"},
