@@ -2,6 +2,8 @@
 
 #include "foundation/FPS.h"
 #include "foundation/JexDebug.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/PoolController.h"
 
 namespace jex {
 
@@ -11,7 +13,7 @@ jexlua::RegistrationList FoundationBindList() {
 }
 
 engine::ComponentTypeList FoundationComponentTypes() {
-    return {&JexDebug::StaticType, &FPS::StaticType};
+    return {&JexDebug::StaticType, &FPS::StaticType, &ObjectPool::StaticType, &PoolController::StaticType};
 }
 
 }  // namespace jex

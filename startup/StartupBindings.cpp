@@ -1,5 +1,8 @@
 #include "startup/StartupBindings.h"
 
+#include "startup/AssetBundleManager.h"
+#include "startup/AssetBundleReference.h"
+
 namespace jex {
 
 jexlua::RegistrationList StartupBindList() {
@@ -7,7 +10,7 @@ jexlua::RegistrationList StartupBindList() {
 }
 
 engine::ComponentTypeList StartupComponentTypes() {
-    return {};
+    return {&AssetBundleManager::StaticType, &AssetBundleReference::StaticType};
 }
 
 }  // namespace jex

@@ -1,0 +1,18 @@
+#pragma once
+// Carried by every object the pool hands out: the key of the list it goes back to, and the layer it
+// gets again when it leaves the pool.
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+
+namespace jex {
+
+class PoolController : public engine::Component {
+    JEX_COMPONENT(PoolController)
+  public:
+    std::int32_t key = 0;
+    // 0 until the object has been parked once.
+    std::int32_t layer = 0;
+};
+
+}  // namespace jex
