@@ -13,6 +13,7 @@ engine::ComponentTypeList FoundationComponentTypes();
 void RegisterJexDebug(lua_State* L);
 void RegisterLoggerHelper(lua_State* L);
 void RegisterFPS(lua_State* L);
+void RegisterObjectPool(lua_State* L);
 void RegisterFileUtil(lua_State* L);
 void RegisterPathUtil(lua_State* L);
 void RegisterGameUtil(lua_State* L);

@@ -1,21 +1,23 @@
 #pragma once
 // The manager's pending operations. Each is a resumable step: Update() advances it (true while it
 // must stay in the manager's pending list), and as an enumerator MoveNext() is true until it is
-// done, so that routines and scripts wait on it by polling.
+// done, so that routines (co_await on the operation) and scripts wait on it by polling.
 //
 // A failed operation is done: its error is readable (empty while there is none) and whatever it
 // loads is null. Nothing waits on a failure for ever.
 #include <string>
 
+#include "platform/engine/Enumerator.h"
+
 namespace jex {
 
-class AssetBundleLoadOperation {
+class AssetBundleLoadOperation : public engine::Enumerator {
   public:
     virtual ~AssetBundleLoadOperation() = default;
 
     // The enumerator's face: no current value, true until the operation is done, no reset.
     virtual std::nullptr_t Current() const { return nullptr; }
-    virtual bool MoveNext() { return !IsDone(); }
+    bool MoveNext() override { return !IsDone(); }
     virtual void Reset() {}
     virtual bool Update() = 0;
     virtual bool IsDone() const = 0;

@@ -12,9 +12,11 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "script/JexSingleton.h"
+#include "startup/AssetBundleLoadAssetOperationFull.h"
 #include "startup/AssetBundleLoadFromFileAsyncOperation.h"
 #include "startup/AssetBundleLoadLevelOperation.h"
 #include "startup/AssetBundleReference.h"
+#include "startup/BundleAssets.h"
 #include "startup/BundleFileRequest.h"
 
 namespace jex {
@@ -59,10 +61,13 @@ std::string RefuseBundleName(const std::string& name) {
     return {};
 }
 
-bool Refused(const std::string& name) {
+// what: "bundle", or "asset" (asset names are looked up, never made into paths, but those that would
+// climb out are refused all the same).
+bool Refused(const std::string& name, const char* what = "bundle") {
     std::string why = RefuseBundleName(name);
     if (why.empty()) return false;
-    engine::Log::Error(fmt::format("AssetBundleManager: the bundle name '{0}' is refused: {1}", name, why));
+    engine::Log::Error(
+        fmt::format("AssetBundleManager: the {0} name '{1}' is refused: {2}", what, name, why));
     return true;
 }
 
@@ -384,24 +389,46 @@ std::string AssetBundleManager::RemapVariantName(const std::string& assetBundleN
 
 // ---- assets -------------------------------------------------------------------------------------
 
-engine::SceneObject* AssetBundleManager::LoadTemplate(const std::string& assetBundleName,
-                                                      const std::string& assetName) {
-    Record record = LoadAssetBundle(RemapVariantName(assetBundleName), true, true);
+engine::Object* AssetBundleManager::LoadAsset(const std::string& assetBundleName,
+                                              const std::string& assetName, const std::string& type) {
+    return LoadAsset(assetBundleName, assetName, type, true);
+}
+
+engine::Object* AssetBundleManager::LoadAsset(const std::string& assetBundleName,
+                                              const std::string& assetName, const std::string& type,
+                                              bool reference) {
+    if (Refused(assetName, "asset")) return nullptr;
+    Record record = LoadAssetBundle(RemapVariantName(assetBundleName), reference, true);
     if (!record || !record->assetBundle()) return nullptr;
-    (void)assetName;
-    return nullptr;
+    return LoadBundleAsset(*record->assetBundle(), assetName, type);
+}
+
+std::optional<std::vector<engine::Object*>> AssetBundleManager::LoadAllAssets(
+    const std::string& assetBundleName, const std::string& type) {
+    Record record = LoadAssetBundle(RemapVariantName(assetBundleName), true, true);
+    if (!record || !record->assetBundle()) return std::nullopt;
+    return LoadBundleAssets(*record->assetBundle(), type);
+}
+
+std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsync(
+    const std::string& assetBundleName, const std::string& assetName, const std::string& type) {
+    std::string name = RemapVariantName(assetBundleName);
+    auto op = std::make_shared<AssetBundleLoadAssetOperationFull>(name, assetName, type);
+    if (Refused(assetName, "asset")) {
+        op->Fail(fmt::format("{0} is not a valid asset name.", assetName));
+        return op;
+    }
+    // A refused bundle name makes a load that fails at its first update, and this operation with it.
+    LoadAssetBundleAsync(name, true, true);
+    m_InProgressOperations_.push_back(op);
+    return op;
 }
 
 engine::SceneObject* AssetBundleManager::InstantiateSceneObject(const std::string& assetBundleName,
                                                                 const std::string& assetName) {
-    engine::SceneObject* prototype = LoadTemplate(assetBundleName, assetName);
-    if (!prototype) return nullptr;
-    engine::SceneObject* copy = engine::SceneObject::Instantiate(*prototype);
-    if (!copy) return nullptr;
-    auto* reference = copy->GetComponent<AssetBundleReference>();
-    if (!reference) reference = copy->AddComponent<AssetBundleReference>();
-    reference->assetBundleName = assetBundleName;
-    return copy;
+    auto* prototype =
+        dynamic_cast<engine::SceneObject*>(LoadAsset(assetBundleName, assetName, kSceneObjectType, true));
+    return prototype ? AssetBundleReference::CopyOf(*prototype, assetBundleName) : nullptr;
 }
 
 // ---- levels -------------------------------------------------------------------------------------
@@ -441,7 +468,7 @@ engine::Routine AssetBundleManager::StartLoadLevel(std::string assetBundleName, 
     engine::SceneManager::LoadScene("empty");
     co_await engine::WaitForEndOfFrame();
     std::shared_ptr<AssetBundleLoadOperation> op = LoadLevelAsync(assetBundleName, levelName);
-    while (op->MoveNext()) co_await nullptr;
+    co_await engine::EnumeratorPtr(op);
     if (op->failed())
         engine::Log::Error(fmt::format("AssetBundleManager: the level {0} of {1} did not load: {2}",
                                        levelName, assetBundleName, op->error));

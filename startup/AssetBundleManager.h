@@ -29,6 +29,7 @@ namespace jex {
 
 class AssetBundleLoadManifestOperation;
 class AssetBundleLoadFromFileAsyncOperation;
+class AssetBundleLoadAssetOperation;
 
 class AssetBundleManager : public engine::Component {
     JEX_COMPONENT(AssetBundleManager)
@@ -62,6 +63,20 @@ class AssetBundleManager : public engine::Component {
     // The asynchronous load: the named bundle opens in the background, its dependencies at once.
     static void LoadAssetBundleAsync(const std::string& assetBundleName, bool reference, bool needUnload);
 
+    // The bundle's asset of that name and type (as scripts name types: "Engine.TextAsset"), taking a
+    // reference on the bundle (kept when the asset is missing); null when either is missing.
+    static engine::Object* LoadAsset(const std::string& assetBundleName, const std::string& assetName,
+                                     const std::string& type);
+    static engine::Object* LoadAsset(const std::string& assetBundleName, const std::string& assetName,
+                                     const std::string& type, bool reference);
+    // Every asset of that type; nothing when the bundle is missing.
+    static std::optional<std::vector<engine::Object*>> LoadAllAssets(const std::string& assetBundleName,
+                                                                     const std::string& type);
+    // The bundle loads asynchronously (two calls for one bundle take one reference between them),
+    // then the asset.
+    static std::shared_ptr<AssetBundleLoadAssetOperation> LoadAssetAsync(const std::string& assetBundleName,
+                                                                         const std::string& assetName,
+                                                                         const std::string& type);
     // A copy of the bundle's object template, tagged with an AssetBundleReference named
     // assetBundleName (as passed in, before remapping) so that destroying it releases the reference
     // the call took; null when the bundle or the template is missing.

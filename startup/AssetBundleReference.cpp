@@ -13,6 +13,16 @@ void Fields(engine::ComponentType& t) {
 
 JEX_DEFINE_COMPONENT(AssetBundleReference, engine::Component, "AssetBundleReference", &Fields)
 
+engine::SceneObject* AssetBundleReference::CopyOf(const engine::SceneObject& prototype,
+                                                  const std::string& assetBundleName) {
+    engine::SceneObject* copy = engine::SceneObject::Instantiate(prototype);
+    if (!copy) return nullptr;
+    auto* reference = copy->GetComponent<AssetBundleReference>();
+    if (!reference) reference = copy->AddComponent<AssetBundleReference>();
+    reference->assetBundleName = assetBundleName;
+    return copy;
+}
+
 void AssetBundleReference::OnDestroy() {
     if (assetBundleName.empty()) return;
     AssetBundleManager::UnloadAssetBundle(assetBundleName, true, sceneObject() ? sceneObject()->name() : "");

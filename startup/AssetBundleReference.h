@@ -4,12 +4,17 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
 
 namespace jex {
 
 class AssetBundleReference : public engine::Component {
     JEX_COMPONENT(AssetBundleReference)
   public:
+    // A copy of prototype that carries a reference named assetBundleName (kept when it has one).
+    static engine::SceneObject* CopyOf(const engine::SceneObject& prototype,
+                                       const std::string& assetBundleName);
+
     std::string assetBundleName;
 
   protected:

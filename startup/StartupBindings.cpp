@@ -6,7 +6,8 @@
 namespace jex {
 
 jexlua::RegistrationList StartupBindList() {
-    return {};
+    return {&RegisterAssetBundleManager, &RegisterLoadedAssetBundle, &RegisterAssetBundleLoadOperation,
+            &RegisterAssetBundleLoadLevelOperation, &RegisterAssetBundleDownloadOperation};
 }
 
 engine::ComponentTypeList StartupComponentTypes() {

@@ -10,4 +10,11 @@ namespace jex {
 jexlua::RegistrationList StartupBindList();
 engine::ComponentTypeList StartupComponentTypes();
 
+// One registration function a type, each beside the class it registers (<Class>_lua.cpp).
+void RegisterAssetBundleManager(lua_State* L);
+void RegisterLoadedAssetBundle(lua_State* L);
+void RegisterAssetBundleLoadOperation(lua_State* L);
+void RegisterAssetBundleLoadLevelOperation(lua_State* L);
+void RegisterAssetBundleDownloadOperation(lua_State* L);
+
 }  // namespace jex
