@@ -15,6 +15,7 @@
 #include "startup/AssetBundleLoadAssetOperationFull.h"
 #include "startup/AssetBundleLoadFromFileAsyncOperation.h"
 #include "startup/AssetBundleLoadLevelOperation.h"
+#include "startup/AssetBundleLoadManifestOperation.h"
 #include "startup/AssetBundleReference.h"
 #include "startup/BundleAssets.h"
 #include "startup/BundleFileRequest.h"
@@ -26,7 +27,7 @@ JEX_DEFINE_COMPONENT(AssetBundleManager, engine::Component, "AssetBundleManager"
 struct AssetBundleManagerReset {
     static void Run() {
         using M = AssetBundleManager;
-        M::m_AssetBundleManifest_.reset();
+        M::m_AssetBundleManifest_ = nullptr;
         M::m_LoadedAssetBundles_.clear();
         M::m_InProgressOperations_.clear();
         M::m_DownloadingBundles_.clear();
@@ -87,6 +88,25 @@ std::string InvalidBundle(const std::string& name) {
     return fmt::format("{0} is not a valid asset bundle.", name);
 }
 }  // namespace
+
+// ---- start ------------------------------------------------------------------------------------
+
+std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize() {
+    UnloadAllAssetBundle();
+    return Initialize(kManifestBundle);
+}
+
+std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize(
+    const std::string& manifestAssetBundleName) {
+    MakeInstance();
+    Record record = LoadManifest(manifestAssetBundleName);
+    auto op = std::make_shared<AssetBundleLoadManifestOperation>(manifestAssetBundleName, kManifestAsset,
+                                                                 kManifestType);
+    // Its bundle would never be open: the start-up that waits on it learns so instead of waiting for ever.
+    if (!record) op->Fail("LoadManifest fail.");
+    m_InProgressOperations_.push_back(op);
+    return op;
+}
 
 // ---- records ------------------------------------------------------------------------------------
 
@@ -343,7 +363,7 @@ void AssetBundleManager::UnloadAllAssetBundle() {
     m_DownloadingErrors_.clear();
     m_Dependencies_.clear();
     failedAt_.clear();
-    m_AssetBundleManifest_.reset();
+    m_AssetBundleManifest_ = nullptr;
 
     Record bootstrap;
     for (auto& [name, record] : records) {
@@ -358,9 +378,8 @@ void AssetBundleManager::UnloadAllAssetBundle() {
 
 // ---- variants -----------------------------------------------------------------------------------
 
-void AssetBundleManager::SetAssetBundleManifestObject(
-    std::shared_ptr<const engine::AssetBundleManifest> manifest) {
-    m_AssetBundleManifest_ = std::move(manifest);
+void AssetBundleManager::SetAssetBundleManifestObject(const engine::AssetBundleManifest* manifest) {
+    m_AssetBundleManifest_ = manifest;
 }
 
 std::string AssetBundleManager::RemapVariantName(const std::string& assetBundleName) {

@@ -108,8 +108,9 @@ class AssetBundleManager : public engine::Component {
     static void SetActiveVariants(std::vector<std::string> variants) {
         m_ActiveVariants_ = std::move(variants);
     }
-    static void SetAssetBundleManifestObject(std::shared_ptr<const engine::AssetBundleManifest> manifest);
-    static const engine::AssetBundleManifest* manifest() { return m_AssetBundleManifest_.get(); }
+    // The manifest belongs to its bundle (or, set by a script, to whoever made it).
+    static void SetAssetBundleManifestObject(const engine::AssetBundleManifest* manifest);
+    static const engine::AssetBundleManifest* manifest() { return m_AssetBundleManifest_; }
     // The variant of name that the active variants prefer; empty for an empty name.
     static std::string RemapVariantName(const std::string& assetBundleName);
 
@@ -151,7 +152,7 @@ class AssetBundleManager : public engine::Component {
     engine::Routine StartLoadLevel(std::string assetBundleName, std::string levelName);
     engine::Routine ReStart(engine::Ref<engine::SceneObject> abm);
 
-    static inline std::shared_ptr<const engine::AssetBundleManifest> m_AssetBundleManifest_;
+    static inline const engine::AssetBundleManifest* m_AssetBundleManifest_ = nullptr;
     static inline std::map<std::string, Record> m_LoadedAssetBundles_;
     static inline std::vector<OperationPtr> m_InProgressOperations_;
     static inline std::vector<std::string> m_DownloadingBundles_;

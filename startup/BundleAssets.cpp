@@ -9,6 +9,10 @@ engine::Object* LoadBundleAsset(engine::AssetBundle& /*bundle*/, const std::stri
     return nullptr;
 }
 
+const engine::AssetBundleManifest* ManifestOf(const engine::Object* /*asset*/) {
+    return nullptr;
+}
+
 std::vector<engine::Object*> LoadBundleAssets(engine::AssetBundle& /*bundle*/, const std::string& /*type*/) {
     return {};
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AsyncOperation.h"
 
 namespace jex {
@@ -17,6 +18,8 @@ inline constexpr const char* kManifestType = "Engine.AssetBundleManifest";
 // The bundle's asset of that name and type, or null (logged when the entry is damaged).
 engine::Object* LoadBundleAsset(engine::AssetBundle& bundle, const std::string& name,
                                 const std::string& type);
+// The asset when it is exactly a bundle manifest, else null.
+const engine::AssetBundleManifest* ManifestOf(const engine::Object* asset);
 // Every asset of that type, in table order.
 std::vector<engine::Object*> LoadBundleAssets(engine::AssetBundle& bundle, const std::string& type);
 

@@ -6,8 +6,14 @@
 namespace jex {
 
 jexlua::RegistrationList StartupBindList() {
-    return {&RegisterAssetBundleManager, &RegisterLoadedAssetBundle, &RegisterAssetBundleLoadOperation,
-            &RegisterAssetBundleLoadLevelOperation, &RegisterAssetBundleDownloadOperation};
+    return {&RegisterAssetBundleManager,
+            &RegisterLoadedAssetBundle,
+            &RegisterAssetBundleLoadOperation,
+            &RegisterAssetBundleLoadLevelOperation,
+            &RegisterAssetBundleDownloadOperation,
+            &RegisterAssetBundleLoadAssetOperation,
+            &RegisterAssetBundleLoadAssetOperationFull,
+            &RegisterAssetBundleLoadManifestOperation};
 }
 
 engine::ComponentTypeList StartupComponentTypes() {

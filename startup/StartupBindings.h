@@ -16,5 +16,8 @@ void RegisterLoadedAssetBundle(lua_State* L);
 void RegisterAssetBundleLoadOperation(lua_State* L);
 void RegisterAssetBundleLoadLevelOperation(lua_State* L);
 void RegisterAssetBundleDownloadOperation(lua_State* L);
+void RegisterAssetBundleLoadAssetOperation(lua_State* L);
+void RegisterAssetBundleLoadAssetOperationFull(lua_State* L);
+void RegisterAssetBundleLoadManifestOperation(lua_State* L);
 
 }  // namespace jex

@@ -64,10 +64,11 @@ class BundleTest : public EngineTest {
         }
         return {{"bundles", list}};
     }
-    // Installs the manifest directly, as scripts can.
-    static void UseManifest(const std::vector<Row>& rows) {
-        Manager::SetAssetBundleManifestObject(std::make_shared<engine::AssetBundleManifest>(
-            engine::AssetBundleManifest::FromJson(ManifestJson(rows))));
+    // Installs the manifest directly, as scripts can; the test keeps it.
+    void UseManifest(const std::vector<Row>& rows) {
+        manifest_ = std::make_unique<engine::AssetBundleManifest>(
+            engine::AssetBundleManifest::FromJson(ManifestJson(rows)));
+        Manager::SetAssetBundleManifestObject(manifest_.get());
     }
     // The manifest bundle "android" holding the manifest under the asset name "AssetBundleManifest".
     void ManifestBundle(const std::vector<Row>& rows) {
@@ -85,6 +86,8 @@ class BundleTest : public EngineTest {
         return it == t.end() ? -1 : it->second->m_ReferencedCount;
     }
     static bool Open(const std::string& name) { return Manager::loadedAssetBundles().count(name) > 0; }
+    std::unique_ptr<engine::AssetBundleManifest> manifest_;
+
     static bool Pinned(const std::string& name) {
         auto it = Manager::loadedAssetBundles().find(name);
         return it != Manager::loadedAssetBundles().end() && !it->second->needUnload;
