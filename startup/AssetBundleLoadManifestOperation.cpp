@@ -9,7 +9,7 @@ namespace jex {
 bool AssetBundleLoadManifestOperation::Update() {
     AssetBundleLoadAssetOperationFull::Update();
     if (m_Request && m_Request->isDone()) {
-        const engine::AssetBundleManifest* manifest = ManifestOf(GetAsset());
+        engine::AssetBundleManifest* manifest = ManifestOf(GetAsset());
         AssetBundleManager::SetAssetBundleManifestObject(manifest);
         if (!manifest) Fail(fmt::format("{0} holds no manifest {1}", m_AssetBundleName, m_AssetName));
         return false;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "foundation/JexDebug.h"
 #include "foundation/PathUtil.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
@@ -27,7 +28,7 @@ JEX_DEFINE_COMPONENT(AssetBundleManager, engine::Component, "AssetBundleManager"
 struct AssetBundleManagerReset {
     static void Run() {
         using M = AssetBundleManager;
-        M::m_AssetBundleManifest_ = nullptr;
+        M::m_AssetBundleManifest_.reset();
         M::m_LoadedAssetBundles_.clear();
         M::m_InProgressOperations_.clear();
         M::m_DownloadingBundles_.clear();
@@ -74,14 +75,6 @@ bool Refused(const std::string& name, const char* what = "bundle") {
 
 std::string BaseOf(const std::string& name) {
     return name.substr(0, name.find('.'));
-}
-
-// The part between the first and the second "." of a bundle name.
-std::string VariantOf(const std::string& name) {
-    std::size_t first = name.find('.');
-    if (first == std::string::npos) return {};
-    std::size_t second = name.find('.', first + 1);
-    return name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
 std::string InvalidBundle(const std::string& name) {
@@ -286,7 +279,7 @@ AssetBundleManager::Record AssetBundleManager::LoadAssetBundle(const std::string
 
 AssetBundleManager::Record AssetBundleManager::LoadManifest(const std::string& manifestAssetBundleName) {
     Record record = Load(manifestAssetBundleName, true, true, false);
-    if (!record) engine::Log::Info("LoadManifest fail.");
+    if (!record) JexDebug::Log("LoadManifest fail.");
     return record;
 }
 
@@ -363,7 +356,7 @@ void AssetBundleManager::UnloadAllAssetBundle() {
     m_DownloadingErrors_.clear();
     m_Dependencies_.clear();
     failedAt_.clear();
-    m_AssetBundleManifest_ = nullptr;
+    m_AssetBundleManifest_.reset();
 
     Record bootstrap;
     for (auto& [name, record] : records) {
@@ -378,7 +371,7 @@ void AssetBundleManager::UnloadAllAssetBundle() {
 
 // ---- variants -----------------------------------------------------------------------------------
 
-void AssetBundleManager::SetAssetBundleManifestObject(const engine::AssetBundleManifest* manifest) {
+void AssetBundleManager::SetAssetBundleManifestObject(engine::AssetBundleManifest* manifest) {
     m_AssetBundleManifest_ = manifest;
 }
 
@@ -390,7 +383,8 @@ std::string AssetBundleManager::RemapVariantName(const std::string& assetBundleN
     const std::string* chosen = nullptr;
     for (auto& b : m_AssetBundleManifest_->bundles()) {
         if (b.variant.empty() || BaseOf(b.name) != base) continue;
-        auto at = std::find(m_ActiveVariants_.begin(), m_ActiveVariants_.end(), VariantOf(b.name));
+        auto at =
+            std::find(m_ActiveVariants_.begin(), m_ActiveVariants_.end(), engine::BundleVariant(b.name));
         std::int32_t rank = at == m_ActiveVariants_.end()
                                 ? kNoActiveVariant
                                 : static_cast<std::int32_t>(at - m_ActiveVariants_.begin());

@@ -37,8 +37,8 @@ class AssetBundleManager : public engine::Component {
     using Record = std::shared_ptr<LoadedAssetBundle>;
     using OperationPtr = std::shared_ptr<AssetBundleLoadOperation>;
 
-    static constexpr const char* kManifestBundle = "android";
-    static constexpr const char* kManifestAsset = "AssetBundleManifest";
+    static constexpr const char* kManifestBundle = engine::kManifestBundleName;
+    static constexpr const char* kManifestAsset = engine::kManifestAssetName;
     // The start screen's bundle survives every unload-all.
     static constexpr const char* kBootstrapBundle = "bootstrap/bootstrap.u3d";
     static constexpr const char* kObjectName = "AssetBundleManager";
@@ -109,8 +109,8 @@ class AssetBundleManager : public engine::Component {
         m_ActiveVariants_ = std::move(variants);
     }
     // The manifest belongs to its bundle (or, set by a script, to whoever made it).
-    static void SetAssetBundleManifestObject(const engine::AssetBundleManifest* manifest);
-    static const engine::AssetBundleManifest* manifest() { return m_AssetBundleManifest_; }
+    static void SetAssetBundleManifestObject(engine::AssetBundleManifest* manifest);
+    static engine::AssetBundleManifest* manifest() { return m_AssetBundleManifest_.get(); }
     // The variant of name that the active variants prefer; empty for an empty name.
     static std::string RemapVariantName(const std::string& assetBundleName);
 
@@ -152,7 +152,7 @@ class AssetBundleManager : public engine::Component {
     engine::Routine StartLoadLevel(std::string assetBundleName, std::string levelName);
     engine::Routine ReStart(engine::Ref<engine::SceneObject> abm);
 
-    static inline const engine::AssetBundleManifest* m_AssetBundleManifest_ = nullptr;
+    static inline engine::Ref<engine::AssetBundleManifest> m_AssetBundleManifest_;
     static inline std::map<std::string, Record> m_LoadedAssetBundles_;
     static inline std::vector<OperationPtr> m_InProgressOperations_;
     static inline std::vector<std::string> m_DownloadingBundles_;

@@ -13,13 +13,16 @@
 namespace jex {
 
 inline constexpr const char* kSceneObjectType = "Engine.SceneObject";
-inline constexpr const char* kManifestType = "Engine.AssetBundleManifest";
+inline constexpr const char* kManifestType = engine::AssetBundleManifest::kTypeName;
 
 // The bundle's asset of that name and type, or null (logged when the entry is damaged).
 engine::Object* LoadBundleAsset(engine::AssetBundle& bundle, const std::string& name,
                                 const std::string& type);
 // The asset when it is exactly a bundle manifest, else null.
-const engine::AssetBundleManifest* ManifestOf(const engine::Object* asset);
+engine::AssetBundleManifest* ManifestOf(engine::Object* asset);
+// The bundle is being unloaded: with unloadAllLoadedObjects its decoded assets are destroyed (their
+// handles read as null from here on), else they live on without it.
+void ReleaseBundleAssets(const engine::AssetBundle& bundle, bool unloadAllLoadedObjects);
 // Every asset of that type, in table order.
 std::vector<engine::Object*> LoadBundleAssets(engine::AssetBundle& bundle, const std::string& type);
 

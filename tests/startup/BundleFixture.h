@@ -66,8 +66,7 @@ class BundleTest : public EngineTest {
     }
     // Installs the manifest directly, as scripts can; the test keeps it.
     void UseManifest(const std::vector<Row>& rows) {
-        manifest_ = std::make_unique<engine::AssetBundleManifest>(
-            engine::AssetBundleManifest::FromJson(ManifestJson(rows)));
+        manifest_ = engine::AssetBundleManifest::FromJson(ManifestJson(rows));
         Manager::SetAssetBundleManifestObject(manifest_.get());
     }
     // The manifest bundle "android" holding the manifest under the asset name "AssetBundleManifest".
