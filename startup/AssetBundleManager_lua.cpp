@@ -1,4 +1,6 @@
 #include "platform/lua/Binding.h"
+#include "startup/AssetBundleLoadAssetOperation.h"
+#include "startup/AssetBundleLoadManifestOperation.h"
 #include "startup/AssetBundleManager.h"
 #include "startup/StartupBindings.h"
 
@@ -7,6 +9,30 @@ namespace jex {
 namespace {
 using M = AssetBundleManager;
 
+std::shared_ptr<AssetBundleLoadManifestOperation> Initialize0() {
+    return M::Initialize();
+}
+std::shared_ptr<AssetBundleLoadManifestOperation> Initialize1(const std::string& manifestAssetBundleName) {
+    return M::Initialize(manifestAssetBundleName);
+}
+// Types as scripts give them: a type table (Engine.TextAsset) or its name.
+engine::Object* LoadAsset3(const std::string& assetBundleName, const std::string& assetName,
+                           jexlua::TypeArg type) {
+    return M::LoadAsset(assetBundleName, assetName, type.name);
+}
+engine::Object* LoadAsset4(const std::string& assetBundleName, const std::string& assetName,
+                           jexlua::TypeArg type, bool reference) {
+    return M::LoadAsset(assetBundleName, assetName, type.name, reference);
+}
+std::optional<std::vector<engine::Object*>> LoadAllAssets(const std::string& assetBundleName,
+                                                          jexlua::TypeArg type) {
+    return M::LoadAllAssets(assetBundleName, type.name);
+}
+std::shared_ptr<AssetBundleLoadAssetOperation> LoadAssetAsync(const std::string& assetBundleName,
+                                                              const std::string& assetName,
+                                                              jexlua::TypeArg type) {
+    return M::LoadAssetAsync(assetBundleName, assetName, type.name);
+}
 void LoadLevel1(const std::string& levelName) {
     M::LoadLevel(levelName);
 }
@@ -27,7 +53,11 @@ bool Unload3(const std::string& assetBundleName, bool unloadAllLoadedObjects, co
 
 void RegisterAssetBundleManager(lua_State* L) {
     jexlua::Class<AssetBundleManager, engine::Component>(L, "AssetBundleManager")
+        .StaticOverloads<&Initialize0, &Initialize1>("Initialize")
         .Static<&M::GetLoadedAssetBundle>("GetLoadedAssetBundle")
+        .StaticOverloads<&LoadAsset3, &LoadAsset4>("LoadAsset")
+        .Static<&LoadAllAssets>("LoadAllAssets")
+        .Static<&LoadAssetAsync>("LoadAssetAsync")
         .Static<&M::InstantiateSceneObject>("InstantiateSceneObject")
         .Static<&M::LoadAtlas>("LoadAtlas")
         .StaticOverloads<&LoadLevel1, &LoadLevel2, &LoadLevel3>("LoadLevel")
@@ -36,6 +66,7 @@ void RegisterAssetBundleManager(lua_State* L) {
         .Static<&M::UnloadAllAssetBundle>("UnloadAllAssetBundle")
         .Static<&M::ReleaseAllAssets>("ReleaseAllAssets")
         .StaticProperty<&M::ActiveVariants, &M::SetActiveVariants>("ActiveVariants")
+        .StaticProperty<&M::manifest, &M::SetAssetBundleManifestObject>("AssetBundleManifestObject")
         .Field<&M::mLoadLevelCallback>("mLoadLevelCallback")
         .Field<&M::m_currentLevel>("m_currentLevel");
 }

@@ -17,7 +17,7 @@ LoadedAssetBundle::LoadedAssetBundle(std::unique_ptr<engine::AssetBundle> assetB
 
 LoadedAssetBundle::~LoadedAssetBundle() = default;
 
-void LoadedAssetBundle::setAssetBundle(engine::AssetBundle* bundle) {
+void LoadedAssetBundle::setAssetBundle(const engine::Object* bundle) {
     if (bundle == m_AssetBundle.get()) return;
     // A bundle handed in from elsewhere has an owner already; taking it would free it twice.
     if (bundle)

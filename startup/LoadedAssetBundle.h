@@ -19,7 +19,7 @@ class LoadedAssetBundle {
 
     // The record owns its bundle; scripts read it and may only clear it (which unloads it).
     engine::AssetBundle* assetBundle() const { return m_AssetBundle.get(); }
-    void setAssetBundle(engine::AssetBundle* bundle);
+    void setAssetBundle(const engine::Object* bundle);
 
     // Unloads the bundle when there is one, with every asset loaded from it when the flag is true. An
     // error on the way is logged "error:{0}, ab:{1}" and goes no further.

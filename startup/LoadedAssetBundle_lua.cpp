@@ -13,12 +13,16 @@ std::shared_ptr<LoadedAssetBundle> NewRecord(const jexlua::LuaRef& bundle, std::
                                   "nil (a bundle belongs to the record that opened it)", bundle.TypeName());
     return std::make_shared<LoadedAssetBundle>(nullptr, std::move(name), needUnload);
 }
+// Scripts see the bundle as an engine object (its name).
+engine::Object* BundleOf(const LoadedAssetBundle& r) {
+    return r.assetBundle();
+}
 }  // namespace
 
 void RegisterLoadedAssetBundle(lua_State* L) {
     jexlua::Class<LoadedAssetBundle>(L, "LoadedAssetBundle")
         .Factory<&NewRecord>()
-        .Property<&LoadedAssetBundle::assetBundle, &LoadedAssetBundle::setAssetBundle>("m_AssetBundle")
+        .Property<&BundleOf, &LoadedAssetBundle::setAssetBundle>("m_AssetBundle")
         .Field<&LoadedAssetBundle::m_AssetBundleName>("m_AssetBundleName")
         .Field<&LoadedAssetBundle::m_ReferencedCount>("m_ReferencedCount")
         .Field<&LoadedAssetBundle::needUnload>("needUnload")

@@ -19,8 +19,11 @@
 
 namespace jextest {
 
-class BundleTest : public EngineTest {
+// Base is the engine fixture, or one built on it (the script host's).
+template <class Base>
+class BundleTestOf : public Base {
   protected:
+    using Base::package;
     using Manager = jex::AssetBundleManager;
 
     std::filesystem::path PlatformFolder() const {
@@ -92,5 +95,7 @@ class BundleTest : public EngineTest {
         return it != Manager::loadedAssetBundles().end() && !it->second->needUnload;
     }
 };
+
+using BundleTest = BundleTestOf<EngineTest>;
 
 }  // namespace jextest

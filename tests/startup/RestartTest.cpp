@@ -43,7 +43,7 @@ JEX_DEFINE_COMPONENT(RestartProbe, engine::Component, "RestartProbe", nullptr)
 class Restart : public jextest::BundleTest {
   protected:
     void SetUp() override {
-        BundleTest::SetUp();
+        jextest::BundleTest::SetUp();
         RestartProbe::notes.clear();
         engine::SceneManager::RegisterBuilder("start", [this] { ++starts; });
     }
