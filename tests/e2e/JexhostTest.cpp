@@ -370,3 +370,72 @@ TEST_F(Jexhost, OsExitQuitsTheWayTheEngineQuitsWithTheCodeGiven) {
     EXPECT_NE(log.find(" [INFO]: "), std::string::npos) << log;
     EXPECT_NE(log.find("leaving at frame 5"), std::string::npos) << log;
 }
+
+// The scripts restart the game once: every object goes, every bundle but the start screen's is
+// unloaded, and the start runs again with a new Lua state and a fresh persistent root, whose lines
+// reach the on-screen log again.
+TEST_F(Jexhost, TheScriptsRestartTheGameOnceAndItStartsAfresh) {
+    fs::path bundles = dir.path() / "bundles";
+    jextest::WriteFile(bundles / "hello.txt", "hello");
+    const std::string asset = R"([{"name": "hello", "kind": "text", "file": "hello.txt"}])";
+    const fs::path platform = fs::path(pkg()) / "assets/android";
+    std::vector<std::string> descs;
+    for (auto [name, deps] : {std::pair{"bootstrap/bootstrap.u3d", "[]"},
+                              std::pair{"ui.u3d", R"(["common.u3d"])"}, std::pair{"common.u3d", "[]"}}) {
+        std::string file = (bundles / (std::to_string(descs.size()) + ".json")).string();
+        jextest::WriteFile(file, std::string(R"({"name": ")") + name + R"(", "dependencies": )" + deps +
+                                     R"(, "assets": )" + asset + "}");
+        auto r = Spawn({JEXPACK_PATH, "bundle", "--desc", file, "--out", (platform / name).string()});
+        ASSERT_EQ(r.code, 0) << r.output;
+        descs.push_back(file);
+    }
+    auto m = Spawn({JEXPACK_PATH, "manifest", "--out", (platform / "android").string(), "--desc", descs[0],
+                    "--desc", descs[1], "--desc", descs[2]});
+    ASSERT_EQ(m.code, 0) << m.output;
+
+    MakePackage(Scripts("src", {{"main.lua", R"(
+        local second = FileUtil.CheckFileExist("restarted.txt")
+        local root = JexSingleton.SingletonObject:GetInstanceID()
+        JexDebug.Log("main: run", second and 2 or 1, "marker", tostring(marker), "IsDestroy",
+                     JexSingleton.IsDestroy)
+        marker = "set by this state"
+        local init = AssetBundleManager.Initialize()
+        local frames = 0
+        JexLuaManager.Instance.updateFn = function()
+            frames = frames + 1
+            if frames ~= 5 then return end
+            JexDebug.Log("main: manifest", tostring(init:IsDone()), init.error)
+            local boot = AssetBundleManager.GetLoadedAssetBundle("bootstrap/bootstrap.u3d")
+            if not second then
+                AssetBundleManager.LoadAtlas("bootstrap/bootstrap.u3d")
+                AssetBundleManager.LoadAtlas("ui.u3d")
+                JexDebug.Log("main: common", AssetBundleManager.GetLoadedAssetBundle("common.u3d").m_ReferencedCount)
+                FileUtil.WriteBytesFile("restarted.txt", tostring(root))
+                AssetBundleManager.ReleaseAllAssets()
+            else
+                local before = FileUtil.ReadBytesFile("restarted.txt")
+                JexDebug.Log("main: same root", tostring(before == tostring(root)), "bootstrap open",
+                             tostring(boot ~= nil), "ui open",
+                             tostring(AssetBundleManager.GetLoadedAssetBundle("ui.u3d") ~= nil))
+                Engine.Application.Quit()
+            end
+        end
+    )"}}));
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "400", "--dt", "0.02"});
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* want :
+         {"[screen] main: run, 1, marker, nil, IsDestroy, False", "[screen] main: common, 1",
+          "mSingletonObj OnDestroy", "[screen] main: run, 2, marker, nil, IsDestroy, False",
+          "[screen] main: manifest, true, ",
+          "[screen] main: same root, false, bootstrap open, true, ui open, false"})
+        EXPECT_TRUE(r.Has(want)) << want << "\n" << r.output;
+    // Each start bound the types anew: the second state is a new one.
+    std::size_t bound = 0;
+    for (std::size_t at = r.output.find("binding 100%"); at != std::string::npos;
+         at = r.output.find("binding 100%", at + 1))
+        ++bound;
+    EXPECT_EQ(bound, 2u) << r.output;
+    EXPECT_LT(r.output.find("[screen] main: run, 1"), r.output.find("mSingletonObj OnDestroy"));
+    EXPECT_LT(r.output.find("mSingletonObj OnDestroy"), r.output.find("[screen] main: run, 2"));
+    EXPECT_FALSE(r.Has("[error]")) << r.output;
+}
