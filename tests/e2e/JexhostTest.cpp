@@ -146,6 +146,8 @@ TEST_F(Jexhost, BadArgumentsGetUsageAndCode2) {
         {with({"--dt", "0"}), "--dt takes a step of seconds above 0 and at most 3600, not '0'"},
         {with({"--seconds", "abc"}), "--seconds takes a number of seconds"},
         {with({"--bogus"}), "unknown argument '--bogus'"},
+        {with({"--network", "lte"}), "--network takes none, carrier or wifi, not 'lte'"},
+        {with({"--network"}), "--network needs a value"},
         {with({"--bogus=1"}), "unknown argument '--bogus=1'"},
         {with({"--frames="}), "--frames needs a value"},
         {with({"--frames"}), "--frames needs a value"},
@@ -177,6 +179,7 @@ TEST_F(Jexhost, HelpPrintsTheUsageAndExits0) {
         EXPECT_EQ(r.code, 0) << args.back();
         EXPECT_TRUE(r.Has("usage: jexhost --package DIR --data DIR")) << r.output;
         EXPECT_TRUE(r.Has("--dt S")) << r.output;
+        EXPECT_TRUE(r.Has("[--network none|carrier|wifi]")) << r.output;
         EXPECT_FALSE(r.Has("loading scene")) << r.output;
     }
 }
