@@ -1,7 +1,7 @@
 #pragma once
 // The player's Java side: a phone as far as the demo goes. The engine's player class holds the
-// current activity, which downloads an application package over simulated time (preparing for a
-// second, then 1 to 100 % over four seconds of unscaled time), reports the Wi-Fi state the player
+// current activity, which downloads an application package over simulated time (preparing for half
+// a second, then 1 to 100 % over two seconds of unscaled time), reports the Wi-Fi state the player
 // was started with, and throws from testJavaCrash; the app's speech class answers "instance" with an
 // object whose recognition calls do nothing.
 #include <memory>
@@ -19,8 +19,8 @@ class SimulatedPhone : public jexjava::SimpleJavaSide {
     static std::string ActivityClass();
     static std::string SpeechClass();
 
-    static constexpr double kPrepareSeconds = 1;
-    static constexpr double kDownloadSeconds = 4;
+    static constexpr double kPrepareSeconds = 0.5;
+    static constexpr double kDownloadSeconds = 2;
 
   private:
     struct Download {

@@ -2,6 +2,7 @@
 JexDebug.Log("main: the script host is running", CurrentBundleVersion.version)
 
 local manager = JexGameManager.Instance
+local native = NativeManager.Instance   -- the phone's side: Wi-Fi, package downloads, speech
 local frames = 0
 JexLuaManager.Instance.updateFn = function()
     frames = frames + 1

@@ -373,3 +373,39 @@ TEST_F(Jexhost, OsExitQuitsTheWayTheEngineQuitsWithTheCodeGiven) {
     EXPECT_NE(log.find(" [INFO]: "), std::string::npos) << log;
     EXPECT_NE(log.find("leaving at frame 5"), std::string::npos) << log;
 }
+
+// --network sets the engine's reachability and the simulated phone's Wi-Fi together; the phone
+// downloads a package over simulated time.
+TEST_F(Jexhost, TheNetworkAndTheSimulatedPhoneTellOneStory) {
+    MakePackage(Scripts("src", {{"main.lua", R"LUA(
+local native = NativeManager.Instance
+JexDebug.Log("net", tostring(GameUtil.isWifi), tostring(native:isWifi()))
+native:DownloadAPK("http://cdn.example.com/game_1800.apk", "85.0M")
+local last = -1
+JexLuaManager.Instance.updateFn = function()
+    local p = native:GetDownloadApkProgress()
+    if p ~= last then
+        if last < 0 or p == 100 then JexDebug.Log("progress", p) end
+        last = p
+    end
+    if p == 100 then Engine.Application.Quit() end
+end
+)LUA"}}));
+    for (auto [network, wifi] : {std::pair{"carrier", "false"}, {"none", "false"}, {"wifi", "true"}}) {
+        SCOPED_TRACE(network);
+        auto r = RunHost(
+            {"--package", pkg(), "--data", data(), "--network", network, "--dt", "0.01", "--frames", "40"});
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(r.Has(std::string("[screen] net, ") + wifi + ", " + wifi)) << r.output;
+    }
+    // The whole download: half a second of preparing, then two seconds to 100 %.
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--dt", "0.1", "--seconds", "20"});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(r.Has("[screen] net, true, true")) << r.output;  // wifi by default
+    EXPECT_TRUE(
+        r.Has("phone: downloading the application package http://cdn.example.com/game_1800.apk (85.0M)"))
+        << r.output;
+    EXPECT_TRUE(r.Has("[screen] progress, 0\n")) << r.output;
+    EXPECT_TRUE(r.Has("[screen] progress, 100")) << r.output;
+    EXPECT_TRUE(r.Has("the application quit")) << r.output;
+}
