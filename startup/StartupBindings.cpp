@@ -3,7 +3,7 @@
 namespace jex {
 
 jexlua::RegistrationList StartupBindList() {
-    return {};
+    return {&RegisterGameConfig, &RegisterRemoteGameConfig, &RegisterDictStrStr};
 }
 
 engine::ComponentTypeList StartupComponentTypes() {

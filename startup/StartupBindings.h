@@ -10,4 +10,9 @@ namespace jex {
 jexlua::RegistrationList StartupBindList();
 engine::ComponentTypeList StartupComponentTypes();
 
+// One registration function a type, each beside the class it registers (<Class>_lua.cpp).
+void RegisterGameConfig(lua_State* L);
+void RegisterRemoteGameConfig(lua_State* L);
+void RegisterDictStrStr(lua_State* L);
+
 }  // namespace jex

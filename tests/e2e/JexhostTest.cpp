@@ -109,6 +109,10 @@ class Jexhost : public ::testing::Test {
         fs::copy(std::string(JEX_SAMPLE_DIR) + "/package", pkg(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         Pack(src, PackagedBundle(), DesJson());
+        auto config = Spawn({JEXPACK_PATH, "config", "--desc", JEX_SAMPLE_DIR "/config.json", "--out",
+                             pkg() + "/resources/config.json", "--remote-out",
+                             (dir.path() / "cdn/config.json").string()});
+        ASSERT_EQ(config.code, 0) << config.output;
     }
     static void Pack(const std::string& src, const fs::path& out, const fs::path& des) {
         auto r =
@@ -201,6 +205,7 @@ TEST_F(Jexhost, RunsTheSampleScriptsFromAnEncryptedBundle) {
     auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "40", "--dt", "0.02"});
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* want : {"binding 100%", "[screen] main: the script host is running, 1.7.5",
+                             "[screen] main: platform, taptap, content from, http://127.0.0.1:8080/cdn",
                              "[screen] LuaGameManager: started on, _Singleton_", "[screen] main: 30 frames",
                              "[screen] LuaGameManager: quit"})
         EXPECT_TRUE(r.Has(want)) << want << "\n" << r.output;
