@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/StaticReset.h"
+#include "startup/JsonKind.h"
 
 namespace jex {
 
@@ -43,21 +44,11 @@ const bool g_provider = (GameUtil::SetPlatformTagProvider([]() -> std::optional<
                          }),
                          true);
 
-std::string KindOf(const nlohmann::json& v) {
-    if (v.is_number_float()) return "a number written with a fraction or an exponent";
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a string";
-    if (v.is_boolean()) return "a boolean";
-    if (v.is_null()) return "null";
-    if (v.is_array()) return "an array";
-    return "an object";
-}
-
 std::string StringField(const nlohmann::json& j, const char* name, std::string fallback) {
     auto it = j.find(name);
     if (it == j.end()) return fallback;
     if (!it->is_string())
-        throw GameConfigError(fmt::format("the field {0} is {1}, not a string", name, KindOf(*it)));
+        throw GameConfigError(fmt::format("the field {0} is {1}, not a string", name, JsonKind(*it)));
     return it->get<std::string>();
 }
 
@@ -169,7 +160,7 @@ std::string GameConfig::RemoteConfigUrl() {
 }
 
 GameConfig GameConfig::FromJson(const nlohmann::json& j) {
-    if (!j.is_object()) throw GameConfigError("it is " + KindOf(j) + ", not an object");
+    if (!j.is_object()) throw GameConfigError("it is " + JsonKind(j) + ", not an object");
     GameConfig c;
     c.m_platform = StringField(j, "m_platform", kDefaultPlatform);
     c.m_subVersion = StringField(j, "m_subVersion", "");
@@ -196,7 +187,7 @@ GameConfig GameConfig::FromJson(const nlohmann::json& j) {
             bytes = it->get<std::int64_t>();
         }
         if (!bytes || *bytes <= 0)
-            throw GameConfigError("the field patchMaxBytes is " + KindOf(*it) +
+            throw GameConfigError("the field patchMaxBytes is " + JsonKind(*it) +
                                   ", not a whole number of bytes above 0");
         c.patchMaxBytes = *bytes;
     }

@@ -10,21 +10,12 @@
 #include "foundation/GameUtil.h"
 #include "platform/engine/Log.h"
 #include "startup/GameConfig.h"
+#include "startup/JsonKind.h"
 
 namespace jex {
 
 namespace {
 using Json = nlohmann::json;
-
-std::string KindOf(const Json& v) {
-    if (v.is_number_float()) return "a number written with a fraction or an exponent";
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a string";
-    if (v.is_boolean()) return "a boolean";
-    if (v.is_null()) return "null";
-    if (v.is_array()) return "an array";
-    return "an object";
-}
 
 // One object's members, as the reading looks them up; `where` names the object in reasons.
 class Members {
@@ -34,7 +25,7 @@ class Members {
     std::optional<std::string> String(const std::string& name) const {
         const Json* v = Find(name);
         if (!v) return std::nullopt;
-        if (!v->is_string()) Wrong(name, KindOf(*v), "a string");
+        if (!v->is_string()) Wrong(name, JsonKind(*v), "a string");
         return v->get<std::string>();
     }
     std::optional<std::int32_t> Integer(const std::string& name) const {
@@ -49,7 +40,8 @@ class Members {
                 i <= std::numeric_limits<std::int32_t>::max())
                 return static_cast<std::int32_t>(i);
         }
-        Wrong(name, v->is_number_integer() ? "a number outside the 32-bit range" : KindOf(*v), "an integer");
+        Wrong(name, v->is_number_integer() ? "a number outside the 32-bit range" : JsonKind(*v),
+              "an integer");
     }
     const Json* Find(const std::string& name) const {
         auto it = object_.find(name);
@@ -89,7 +81,7 @@ RemoteConfigDocument RemoteConfigDocument::Parse(std::string_view body, const st
     }
     RemoteConfigDocument d;
     if (doc.is_null()) return d;  // the literal null: nothing is set, the defaults decide
-    if (!doc.is_object()) throw ConfigDocumentError("it is " + KindOf(doc) + ", not an object");
+    if (!doc.is_object()) throw ConfigDocumentError("it is " + JsonKind(doc) + ", not an object");
 
     Members top(doc, "the document");
     d.loginServer_ = top.String("domain");
@@ -102,7 +94,7 @@ RemoteConfigDocument RemoteConfigDocument::Parse(std::string_view body, const st
             fmt::format("it has no section: neither a member \"{0}\" nor \"android\"", platformTag));
     if (!section->is_object())
         throw ConfigDocumentError(fmt::format("the member \"{0}\" of the document is {1}, not an object",
-                                              sectionName, KindOf(*section)));
+                                              sectionName, JsonKind(*section)));
     Members s(*section, "the section \"" + sectionName + "\"");
 
     ConfigDecision& out = d.decision_;

@@ -15,46 +15,52 @@ std::string ArgTypes(const JavaArgs& args) {
     for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + JavaTypeName(args[i]);
     return out + ")";
 }
-
-// The overload of `name` whose parameters take args.
-template <class Map>
-const JavaFunction& Find(const Map& m, const std::string& owner, const std::string& name,
-                         const JavaArgs& args) {
-    auto [first, last] = m.equal_range(name);
-    for (auto it = first; it != last; ++it)
-        if (FitsAll(it->second.first, args)) return it->second.second;
-    throw JavaException(kNoSuchMethod, owner + "." + name + ArgTypes(args));
-}
 }  // namespace
 
-SimpleJavaObject& SimpleJavaObject::Method(std::string name, JavaParams params, JavaFunction fn) {
+void detail::JavaMembers::AddMethod(std::string name, JavaParams params, JavaFunction fn) {
     methods_.emplace(std::move(name), std::make_pair(std::move(params), std::move(fn)));
+}
+
+JavaValue detail::JavaMembers::Call(const std::string& owner, const std::string& method,
+                                    const JavaArgs& args) const {
+    auto [first, last] = methods_.equal_range(method);
+    for (auto it = first; it != last; ++it)
+        if (FitsAll(it->second.first, args)) return it->second.second(args);
+    throw JavaException(kNoSuchMethod, owner + "." + method + ArgTypes(args));
+}
+
+JavaValue* detail::JavaMembers::Field(const std::string& name) {
+    auto it = fields_.find(name);
+    return it == fields_.end() ? nullptr : &it->second;
+}
+
+SimpleJavaObject& SimpleJavaObject::Method(std::string name, JavaParams params, JavaFunction fn) {
+    members_.AddMethod(std::move(name), std::move(params), std::move(fn));
     return *this;
 }
 SimpleJavaObject& SimpleJavaObject::Field(std::string name, JavaValue value) {
-    fields_[std::move(name)] = std::move(value);
+    members_.SetField(std::move(name), std::move(value));
     return *this;
 }
 JavaValue SimpleJavaObject::Call(const std::string& method, const JavaArgs& args) {
-    return Find(methods_, className_, method, args)(args);
+    return members_.Call(className_, method, args);
 }
 JavaValue SimpleJavaObject::Get(const std::string& field) {
-    auto it = fields_.find(field);
-    if (it == fields_.end()) return JavaInstance::Get(field);
-    return it->second;
+    if (JavaValue* v = members_.Field(field)) return *v;
+    return JavaInstance::Get(field);  // throws: no such field
 }
 void SimpleJavaObject::Set(const std::string& field, const JavaValue& value) {
-    auto it = fields_.find(field);
-    if (it == fields_.end()) return JavaInstance::Set(field, value);  // throws: no such field
-    it->second = value;
+    JavaValue* v = members_.Field(field);
+    if (!v) return JavaInstance::Set(field, value);  // throws: no such field
+    *v = value;
 }
 
 SimpleJavaClass& SimpleJavaClass::Static(std::string name, JavaParams params, JavaFunction fn) {
-    statics_.emplace(std::move(name), std::make_pair(std::move(params), std::move(fn)));
+    statics_.AddMethod(std::move(name), std::move(params), std::move(fn));
     return *this;
 }
 SimpleJavaClass& SimpleJavaClass::StaticField(std::string name, JavaValue value) {
-    fields_[std::move(name)] = std::move(value);
+    statics_.SetField(std::move(name), std::move(value));
     return *this;
 }
 SimpleJavaClass& SimpleJavaClass::Constructor(JavaParams params,
@@ -68,17 +74,16 @@ JavaInstancePtr SimpleJavaClass::New(const JavaArgs& args) {
     throw JavaException(kNoSuchMethod, name_ + ".<init>" + ArgTypes(args));
 }
 JavaValue SimpleJavaClass::CallStatic(const std::string& method, const JavaArgs& args) {
-    return Find(statics_, name_, method, args)(args);
+    return statics_.Call(name_, method, args);
 }
 JavaValue SimpleJavaClass::GetStatic(const std::string& field) {
-    auto it = fields_.find(field);
-    if (it == fields_.end()) return JavaClassImpl::GetStatic(field);
-    return it->second;
+    if (JavaValue* v = statics_.Field(field)) return *v;
+    return JavaClassImpl::GetStatic(field);  // throws: no such field
 }
 void SimpleJavaClass::SetStatic(const std::string& field, const JavaValue& value) {
-    auto it = fields_.find(field);
-    if (it == fields_.end()) return JavaClassImpl::SetStatic(field, value);  // throws: no such field
-    it->second = value;
+    JavaValue* v = statics_.Field(field);
+    if (!v) return JavaClassImpl::SetStatic(field, value);  // throws: no such field
+    *v = value;
 }
 
 SimpleJavaSide& SimpleJavaSide::Add(std::shared_ptr<JavaClassImpl> cls) {

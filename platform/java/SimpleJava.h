@@ -24,6 +24,24 @@ namespace jexjava {
 using JavaFunction = std::function<JavaValue(const JavaArgs&)>;
 using JavaParams = std::vector<JavaType>;
 
+namespace detail {
+// Methods by name and parameter types, and fields by name: what an object holds, and a class for
+// its static members.
+class JavaMembers {
+  public:
+    void AddMethod(std::string name, JavaParams params, JavaFunction fn);
+    void SetField(std::string name, JavaValue value) { fields_[std::move(name)] = std::move(value); }
+    // Runs the overload of method that takes args; NoSuchMethodError naming owner without one.
+    JavaValue Call(const std::string& owner, const std::string& method, const JavaArgs& args) const;
+    // The field, or null when there is none.
+    JavaValue* Field(const std::string& name);
+
+  private:
+    std::multimap<std::string, std::pair<JavaParams, JavaFunction>> methods_;
+    std::map<std::string, JavaValue> fields_;
+};
+}  // namespace detail
+
 class SimpleJavaObject : public JavaInstance {
   public:
     explicit SimpleJavaObject(std::string className) : className_(std::move(className)) {}
@@ -38,8 +56,7 @@ class SimpleJavaObject : public JavaInstance {
 
   private:
     std::string className_;
-    std::multimap<std::string, std::pair<JavaParams, JavaFunction>> methods_;
-    std::map<std::string, JavaValue> fields_;
+    detail::JavaMembers members_;
 };
 
 class SimpleJavaClass : public JavaClassImpl {
@@ -59,9 +76,8 @@ class SimpleJavaClass : public JavaClassImpl {
 
   private:
     std::string name_;
-    std::multimap<std::string, std::pair<JavaParams, JavaFunction>> statics_;
+    detail::JavaMembers statics_;
     std::vector<std::pair<JavaParams, std::function<JavaInstancePtr(const JavaArgs&)>>> constructors_;
-    std::map<std::string, JavaValue> fields_;
 };
 
 class SimpleJavaSide : public JavaSide {
