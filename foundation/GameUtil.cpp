@@ -41,6 +41,30 @@ void SetLayerDeep(engine::Transform* t, std::int32_t layer) {
 }
 }  // namespace
 
+namespace {
+GameUtil::PlatformTagProvider& PlatformTag() {
+    static GameUtil::PlatformTagProvider provider;
+    return provider;
+}
+}  // namespace
+
+void GameUtil::SetPlatformTagProvider(PlatformTagProvider provider) {
+    PlatformTag() = std::move(provider);
+}
+
+std::string GameUtil::gamePlatform() {
+    std::optional<std::string> tag;
+    if (PlatformTag()) tag = PlatformTag()();
+    if (!tag)
+        throw std::runtime_error(
+            "GameUtil.gamePlatform: no packaged configuration is loaded (the resource \"config\")");
+    return *tag;
+}
+
+bool GameUtil::IsTaptapPlatform() {
+    return gamePlatform() == "taptap";
+}
+
 std::string GameUtil::CurrentPlatform() {
     return engine::Application::platform();
 }

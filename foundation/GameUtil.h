@@ -3,6 +3,7 @@
 // address, the debug switch, and small operations on scene objects, components, hashes and Base64.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Camera.h"
@@ -47,6 +48,16 @@ class GameUtil {
     static constexpr bool isBattleDebug() { return false; }
     // Scripts still set it; this build has no battle debugging.
     static void SetIsBattleDebug(bool) {}
+
+    // The platform tag of the packaged configuration. Throws std::runtime_error while no
+    // configuration is loaded (the start-up's configuration provides one).
+    static std::string gamePlatform();
+    // gamePlatform() is "taptap"; throws as gamePlatform does.
+    static bool IsTaptapPlatform();
+    // Where gamePlatform reads the tag: the start-up's configuration fills it in (nothing: none is
+    // loaded). Wiring, not state: the static reset leaves it.
+    using PlatformTagProvider = std::function<std::optional<std::string>()>;
+    static void SetPlatformTagProvider(PlatformTagProvider provider);
 
     static std::string CurrentPlatform();
     // Reachable through a local-area network (Wi-Fi), not only through the carrier.

@@ -92,6 +92,8 @@ void RegisterGameUtil(lua_State* L) {
         .StaticProperty<&GameUtil::isOpenLanguage>("isOpenLanguage")
         .StaticProperty<&GameUtil::isZipResPlatform>("isZipResPlatform")
         .StaticProperty<&GameUtil::isBattleDebug, &GameUtil::SetIsBattleDebug>("isBattleDebug")
+        .StaticProperty<&GameUtil::gamePlatform>("gamePlatform")
+        .StaticProperty<&GameUtil::IsTaptapPlatform>("IsTaptapPlatform")
         .StaticProperty<&GameUtil::CurrentPlatform>("CurrentPlatform")
         .StaticProperty<&GameUtil::isWifi>("isWifi")
         .StaticProperty<&GameUtil::assetbundleKey>("assetbundleKey")

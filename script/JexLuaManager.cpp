@@ -48,7 +48,10 @@ LuaHost& Host() {
     static LuaHost h;
     return h;
 }
+engine::Event<> g_mainHasRun;
+
 const bool g_reset = engine::RegisterStaticReset([] {
+    g_mainHasRun.Clear();
     Host().server.reset();
     Host().closing.clear();
     Host().cache.clear();
@@ -88,6 +91,15 @@ std::string FileOf(const std::string& url) {
 
 JexLuaManager* JexLuaManager::Instance() {
     return JexSingleton::GetSingleTon<JexLuaManager>();
+}
+
+bool JexLuaManager::HostReady() {
+    JexLuaManager* m = JexSingleton::FindSingleTon<JexLuaManager>();
+    return m && m->isReady();
+}
+
+engine::Event<>& JexLuaManager::MainHasRun() {
+    return g_mainHasRun;
 }
 
 ScriptCache& JexLuaManager::luacache() {
@@ -200,6 +212,7 @@ engine::Routine JexLuaManager::LoadRoutine() {
         engine::Log::Error(main.error.Describe());
         failure_ = "The module \"main\" failed: " + main.error.message;
     }
+    g_mainHasRun.Invoke();
 }
 
 jexlua::CallResult JexLuaManager::TryDoFile(const std::string& fn) {

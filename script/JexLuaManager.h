@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/lua/LuaRef.h"
 #include "script/ScriptBundle.h"
 
@@ -30,6 +31,11 @@ class JexLuaManager : public engine::Component {
     enum class MainState { NotRun, Ran, Missing, Failed };
 
     bool isReady() const { return m_isReady; }
+    // Whether the root's Lua manager is there and ready; unlike Instance, it makes no manager.
+    static bool HostReady();
+    // Raised right after each run of "main" (whatever it did): the scripts are there from then on.
+    // For the one component that may be made before the script host is ready (NativeManager).
+    static engine::Event<>& MainHasRun();
     LoadState loadState() const { return state_; }
     MainState mainState() const { return main_; }
     // Why the last start or reload failed: the bundle (state Failed; a reload keeps Ready) or "main"

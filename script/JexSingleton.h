@@ -22,6 +22,15 @@ class JexSingleton : public engine::Component {
         return root->AddComponent<T>();
     }
 
+    // The root's component of type T when both are there; never makes the root or the component.
+    template <class T>
+    static T* FindSingleTon() {
+        if (hasDestroy_) return nullptr;
+        engine::SceneObject* root =
+            mSingletonObj_ ? mSingletonObj_.get() : engine::SceneObject::Find("/_Singleton_");
+        return root ? root->GetComponent<T>() : nullptr;
+    }
+
     // The table of the root's script-backed component for that module, made on first request;
     // null once the root has been destroyed or when the module yields no table.
     static jexlua::LuaRef GetLuaSingleton(const std::string& luaClassName);

@@ -17,5 +17,6 @@ void RegisterJexLuaManager(lua_State* L);
 void RegisterJexSingleton(lua_State* L);
 void RegisterJexGameManager(lua_State* L);
 void RegisterJexLuaCoroutine(lua_State* L);
+void RegisterNativeManager(lua_State* L);
 
 }  // namespace jex

@@ -13,7 +13,10 @@ jexlua::RegistrationList StartupBindList() {
             &RegisterAssetBundleDownloadOperation,
             &RegisterAssetBundleLoadAssetOperation,
             &RegisterAssetBundleLoadAssetOperationFull,
-            &RegisterAssetBundleLoadManifestOperation};
+            &RegisterAssetBundleLoadManifestOperation,
+            &RegisterGameConfig,
+            &RegisterRemoteGameConfig,
+            &RegisterDictStrStr};
 }
 
 engine::ComponentTypeList StartupComponentTypes() {

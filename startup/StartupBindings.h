@@ -19,5 +19,8 @@ void RegisterAssetBundleDownloadOperation(lua_State* L);
 void RegisterAssetBundleLoadAssetOperation(lua_State* L);
 void RegisterAssetBundleLoadAssetOperationFull(lua_State* L);
 void RegisterAssetBundleLoadManifestOperation(lua_State* L);
+void RegisterGameConfig(lua_State* L);
+void RegisterRemoteGameConfig(lua_State* L);
+void RegisterDictStrStr(lua_State* L);
 
 }  // namespace jex

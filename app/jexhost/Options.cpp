@@ -82,6 +82,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(o.dt, &IsStep,
                         "a step of seconds above 0 and at most " + std::to_string(long(kMaxDt))))
                 return std::nullopt;
+        } else if (a == "--network") {
+            auto* v = value();
+            if (!v) return std::nullopt;
+            if (*v == "none")
+                o.network = Network::None;
+            else if (*v == "carrier")
+                o.network = Network::Carrier;
+            else if (*v == "wifi")
+                o.network = Network::Wifi;
+            else {
+                error = "--network takes none, carrier or wifi, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown argument '" + args[i] + "'";
             return std::nullopt;

@@ -6,13 +6,17 @@
 
 namespace jexhost {
 
+// What the phone is connected through: --network none|carrier|wifi.
+enum class Network { None, Carrier, Wifi };
+
 struct Options {
     std::string package;
     std::string data;
     std::optional<long> frames;     // stop after this many frames
     std::optional<double> seconds;  // stop after this much time (simulated with dt, else real)
     std::optional<double> dt;       // fixed step, also the real-time pace of the frames
-    bool help = false;              // --help: print the usage, run nothing
+    Network network = Network::Wifi;
+    bool help = false;  // --help: print the usage, run nothing
 };
 
 // The longest fixed step. Each frame waits its step in real time, so a longer one only sleeps for
@@ -23,12 +27,15 @@ static_assert(kMaxDt == 3600, "the usage below names the bound");
 
 inline constexpr const char* kUsage =
     "usage: jexhost --package DIR --data DIR [--frames N] [--seconds S] [--dt S]\n"
+    "               [--network none|carrier|wifi]\n"
     "  --package DIR  the application package folder (assets/, resources/)\n"
     "  --data DIR     the persistent data folder, made when missing\n"
     "  --frames N     stop after N frames\n"
     "  --seconds S    stop after S seconds: of game time with --dt, of real time without\n"
     "  --dt S         a fixed step of S seconds a frame, 0 < S <= 3600; frames are also paced S apart\n"
     "                 in real time (a longer step would only sleep longer between frames)\n"
+    "  --network N    how the simulated phone is connected: none, carrier or wifi (the default);\n"
+    "                 the engine's reachability and the phone's Wi-Fi state follow it\n"
     "  --help         this text\n"
     "Options take their value as --name value or --name=value. Without --frames or --seconds the\n"
     "player runs until the game quits, Ctrl-C or SIGTERM. Exit code: 0, or 1 when the game did not\n"

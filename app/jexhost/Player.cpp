@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "app/jexhost/SimulatedPhone.h"
 #include "foundation/PathUtil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Wakeup.h"
+#include "platform/java/JavaBridge.h"
 #include "script/JexLuaManager.h"
 
 namespace jexhost {
@@ -86,6 +88,13 @@ RunResult Run(const Options& o) {
     // Signals first: from the first line on, SIGINT and SIGTERM end the run the orderly way.
     CatchSignals();
     engine::Application::SetFolders(o.data, o.package);
+    // The engine's reachability and the phone's own Wi-Fi state tell one story.
+    using engine::NetworkReachability;
+    engine::Application::SetInternetReachability(
+        o.network == Network::Wifi      ? NetworkReachability::ReachableViaLocalAreaNetwork
+        : o.network == Network::Carrier ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                        : NetworkReachability::NotReachable);
+    jexjava::JavaBridge::Install(std::make_shared<SimulatedPhone>(o.network == Network::Wifi));
     if (!engine::SceneManager::HasScene("start"))
         engine::SceneManager::RegisterBuilder("start", &BootScripts);
     engine::SceneManager::LoadScene("start");

@@ -1,12 +1,17 @@
 #include "platform/engine/Application.h"
 
+#include <fmt/format.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/StaticReset.h"
 
 namespace engine {
@@ -18,6 +23,10 @@ struct AppState {
     NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::atomic<bool> quit{false};
     int width = 1280, height = 720;
+    int sleepTimeout = SleepTimeout::SystemSetting;
+    std::vector<std::string> openedUrls;
+    std::string deviceId;  // given, or read or made for the current persistent folder
+    std::string deviceIdFolder;
 };
 AppState& S() {
     static AppState s;
@@ -28,7 +37,25 @@ const bool g_reset = RegisterStaticReset([] {
     S().quit = false;
     S().width = 1280;
     S().height = 720;
+    S().sleepTimeout = SleepTimeout::SystemSetting;
+    S().openedUrls.clear();
+    S().deviceId.clear();
+    S().deviceIdFolder.clear();
 });
+
+bool IsDeviceId(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+std::string FreshDeviceId() {
+    std::random_device rd;
+    std::string id;
+    for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", rd());
+    return id;
+}
 
 std::string Trimmed(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -60,6 +87,14 @@ void Application::SetInternetReachability(NetworkReachability r) {
 void Application::SetUpProcess() {
     if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
     ::tzset();
+}
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("Application.OpenURL: " + url);
+    S().openedUrls.push_back(url);
+}
+std::vector<std::string> Application::openedUrls() {
+    return S().openedUrls;
 }
 
 void Application::Quit() {
@@ -107,6 +142,40 @@ int Screen::height() {
 void Screen::SetSize(int w, int h) {
     S().width = w;
     S().height = h;
+}
+int Screen::sleepTimeout() {
+    return S().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int t) {
+    S().sleepTimeout = t;
+}
+
+std::string SystemInfo::deviceUniqueIdentifier() {
+    auto& s = S();
+    const std::string& folder = s.persistent;
+    if (!s.deviceId.empty() && (s.deviceIdFolder.empty() || s.deviceIdFolder == folder)) return s.deviceId;
+    const std::string file = folder + "/.engine/device_id";
+    std::ifstream in(file);
+    std::string id;
+    if (in) std::getline(in, id);
+    if (!IsDeviceId(id)) {
+        id = FreshDeviceId();
+        std::error_code ec;
+        std::filesystem::create_directories(folder + "/.engine", ec);
+        try {
+            WriteFileAtomic(file, id + "\n");
+        } catch (const std::exception& e) {
+            Log::Warning("The device identifier cannot be kept in " + file + ": " + e.what());
+        }
+    }
+    s.deviceId = id;
+    s.deviceIdFolder = folder;
+    return id;
+}
+
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) {
+    S().deviceId = std::move(id);
+    S().deviceIdFolder.clear();  // a given identifier holds whatever the folder
 }
 
 }  // namespace engine

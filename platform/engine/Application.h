@@ -2,6 +2,7 @@
 // The application's folders, platform and run state, as the player sets them up.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +31,11 @@ class Application {
     // checking that file again on every call. The zone stays the same.
     static void SetUpProcess();
 
+    // Asks the platform to open url (a browser or the store). Nothing opens here: the call is
+    // logged and kept, and openedUrls() lists every URL asked for since the last reset.
+    static void OpenURL(const std::string& url);
+    static std::vector<std::string> openedUrls();
+
     // Ends the frame loop after the current frame.
     static void Quit();
     static bool quitRequested();
@@ -43,11 +49,31 @@ class Application {
 // Maps "jar:file://<package>!/assets/x" and "<package>!assets/x" to the file <package>/assets/x.
 std::optional<std::string> ResolvePackagePath(const std::string& pathOrUrl);
 
+// The screen's dimming: SystemSetting follows the device's own setting, NeverSleep keeps the screen
+// on, a positive value is seconds without input.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
 class Screen {
   public:
     static int width();
     static int height();
     static void SetSize(int w, int h);
+    static int sleepTimeout();
+    static void SetSleepTimeout(int t);
+};
+
+class SystemInfo {
+  public:
+    // The device's unique identifier: 32 lower-case hexadecimal digits, made from the system's
+    // randomness when first asked for and kept in the persistent folder's engine files, so it stays
+    // the same across runs, as a phone's does. A device whose identifier cannot be kept still has one
+    // for the run.
+    static std::string deviceUniqueIdentifier();
+    // Test and player seam: the identifier from now on (empty: the kept one again).
+    static void SetDeviceUniqueIdentifier(std::string id);
 };
 
 }  // namespace engine

@@ -2,6 +2,11 @@
 JexDebug.Log("main: the script host is running", CurrentBundleVersion.version)
 
 local manager = JexGameManager.Instance
+local native = NativeManager.Instance   -- the phone's side: Wi-Fi, package downloads, speech
+local config = GameConfig.localConfig   -- the packaged configuration (jexpack config writes it)
+if config then
+    JexDebug.Log("main: platform", GameUtil.gamePlatform, "content from", config.assetDomain)
+end
 local frames = 0
 JexLuaManager.Instance.updateFn = function()
     frames = frames + 1

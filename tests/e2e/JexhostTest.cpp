@@ -109,6 +109,10 @@ class Jexhost : public ::testing::Test {
         fs::copy(std::string(JEX_SAMPLE_DIR) + "/package", pkg(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         Pack(src, PackagedBundle(), DesJson());
+        auto config = Spawn({JEXPACK_PATH, "config", "--desc", JEX_SAMPLE_DIR "/config.json", "--out",
+                             pkg() + "/resources/config.json", "--remote-out",
+                             (dir.path() / "cdn/config.json").string()});
+        ASSERT_EQ(config.code, 0) << config.output;
     }
     static void Pack(const std::string& src, const fs::path& out, const fs::path& des) {
         auto r =
@@ -146,6 +150,8 @@ TEST_F(Jexhost, BadArgumentsGetUsageAndCode2) {
         {with({"--dt", "0"}), "--dt takes a step of seconds above 0 and at most 3600, not '0'"},
         {with({"--seconds", "abc"}), "--seconds takes a number of seconds"},
         {with({"--bogus"}), "unknown argument '--bogus'"},
+        {with({"--network", "lte"}), "--network takes none, carrier or wifi, not 'lte'"},
+        {with({"--network"}), "--network needs a value"},
         {with({"--bogus=1"}), "unknown argument '--bogus=1'"},
         {with({"--frames="}), "--frames needs a value"},
         {with({"--frames"}), "--frames needs a value"},
@@ -177,6 +183,7 @@ TEST_F(Jexhost, HelpPrintsTheUsageAndExits0) {
         EXPECT_EQ(r.code, 0) << args.back();
         EXPECT_TRUE(r.Has("usage: jexhost --package DIR --data DIR")) << r.output;
         EXPECT_TRUE(r.Has("--dt S")) << r.output;
+        EXPECT_TRUE(r.Has("[--network none|carrier|wifi]")) << r.output;
         EXPECT_FALSE(r.Has("loading scene")) << r.output;
     }
 }
@@ -198,6 +205,7 @@ TEST_F(Jexhost, RunsTheSampleScriptsFromAnEncryptedBundle) {
     auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "40", "--dt", "0.02"});
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* want : {"binding 100%", "[screen] main: the script host is running, 1.7.5",
+                             "[screen] main: platform, taptap, content from, http://127.0.0.1:8080/cdn",
                              "[screen] LuaGameManager: started on, _Singleton_", "[screen] main: 30 frames",
                              "[screen] LuaGameManager: quit"})
         EXPECT_TRUE(r.Has(want)) << want << "\n" << r.output;
@@ -438,4 +446,40 @@ TEST_F(Jexhost, TheScriptsRestartTheGameOnceAndItStartsAfresh) {
     EXPECT_LT(r.output.find("[screen] main: run, 1"), r.output.find("mSingletonObj OnDestroy"));
     EXPECT_LT(r.output.find("mSingletonObj OnDestroy"), r.output.find("[screen] main: run, 2"));
     EXPECT_FALSE(r.Has("[error]")) << r.output;
+}
+
+// --network sets the engine's reachability and the simulated phone's Wi-Fi together; the phone
+// downloads a package over simulated time.
+TEST_F(Jexhost, TheNetworkAndTheSimulatedPhoneTellOneStory) {
+    MakePackage(Scripts("src", {{"main.lua", R"LUA(
+local native = NativeManager.Instance
+JexDebug.Log("net", tostring(GameUtil.isWifi), tostring(native:isWifi()))
+native:DownloadAPK("http://cdn.example.com/game_1800.apk", "85.0M")
+local last = -1
+JexLuaManager.Instance.updateFn = function()
+    local p = native:GetDownloadApkProgress()
+    if p ~= last then
+        if last < 0 or p == 100 then JexDebug.Log("progress", p) end
+        last = p
+    end
+    if p == 100 then Engine.Application.Quit() end
+end
+)LUA"}}));
+    for (auto [network, wifi] : {std::pair{"carrier", "false"}, {"none", "false"}, {"wifi", "true"}}) {
+        SCOPED_TRACE(network);
+        auto r = RunHost(
+            {"--package", pkg(), "--data", data(), "--network", network, "--dt", "0.01", "--frames", "40"});
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_TRUE(r.Has(std::string("[screen] net, ") + wifi + ", " + wifi)) << r.output;
+    }
+    // The whole download: half a second of preparing, then two seconds to 100 %.
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--dt", "0.1", "--seconds", "20"});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_TRUE(r.Has("[screen] net, true, true")) << r.output;  // wifi by default
+    EXPECT_TRUE(
+        r.Has("phone: downloading the application package http://cdn.example.com/game_1800.apk (85.0M)"))
+        << r.output;
+    EXPECT_TRUE(r.Has("[screen] progress, 0\n")) << r.output;
+    EXPECT_TRUE(r.Has("[screen] progress, 100")) << r.output;
+    EXPECT_TRUE(r.Has("the application quit")) << r.output;
 }

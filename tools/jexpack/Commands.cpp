@@ -194,6 +194,10 @@ void Write(const std::string& path, std::span<const std::uint8_t> bytes, unsigne
 }
 }  // namespace
 
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode) {
+    Write(path, bytes, mode);
+}
+
 std::string ModuleKey(const std::string& relativePath) {
     std::string key = relativePath;
     if (EndsWith(key, ".lua")) key.resize(key.size() - 4);

@@ -1,7 +1,9 @@
 #pragma once
 // The work behind each jexpack command. Each throws on failure with a message fit for the user.
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ std::string RunBundle(const BundleOptions& o);
 std::string RunManifest(const ManifestOptions& o);
 std::string RunScripts(const ScriptsOptions& o);
 std::string RunKeygen(const std::string& out);
+
+// Writes bytes to path atomically, making its folder; mode is the new file's permission bits. Throws
+// ToolError when a file stands where a folder must be, or the write fails.
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, unsigned mode = 0644);
 
 // The module key under which a script is stored: its path below the source folder without
 // ".lua", with every "/" and "." turned into "_" (game/LuaGameManager.lua -> game_LuaGameManager).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/jexpack/Commands.h"
+#include "tools/jexpack/Config.h"
 #include "tools/jexpack/Regions.h"
 #include "tools/jexpack/SafeTree.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kUsage =
     "       jexpack scripts --src DIR --out lua.u3d --des-out DES.json [--key-file KEY.json]\n"
     "       jexpack keygen --out KEY.json\n"
     "       jexpack regions --map MAP.txt --out REGIONS.json\n"
+    "       jexpack config --desc DESC.json --out CONFIG.json [--remote-out DOCUMENT.json]\n"
     "Options take their value as --name value or --name=value.\n";
 
 struct UsageError {
@@ -112,6 +114,11 @@ std::string Run(int argc, char** argv) {
     if (cmd == "regions") {
         auto o = Options(argc, argv, {"--map", "--out"});
         return jexpack::RunRegions(Required(o, "--map"), Required(o, "--out"));
+    }
+    if (cmd == "config") {
+        auto o = Options(argc, argv, {"--desc", "--out", "--remote-out"});
+        RefuseSharedOutputs(o, {"--out", "--remote-out"});
+        return jexpack::RunConfig({Required(o, "--desc"), Required(o, "--out"), Optional(o, "--remote-out")});
     }
     throw UsageError{"unknown command " + cmd};
 }

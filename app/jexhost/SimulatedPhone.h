@@ -1,0 +1,35 @@
+#pragma once
+// The player's Java side: a phone as far as the demo goes. The engine's player class holds the
+// current activity, which downloads an application package over simulated time (preparing for half
+// a second, then 1 to 100 % over two seconds of unscaled time), reports the Wi-Fi state the player
+// was started with, and throws from testJavaCrash; the app's speech class answers "instance" with an
+// object whose recognition calls do nothing.
+#include <memory>
+#include <string>
+
+#include "platform/java/SimpleJava.h"
+
+namespace jexhost {
+
+class SimulatedPhone : public jexjava::SimpleJavaSide {
+  public:
+    explicit SimulatedPhone(bool wifi);
+
+    // The app's own classes, in the build's Java package.
+    static std::string ActivityClass();
+    static std::string SpeechClass();
+
+    static constexpr double kPrepareSeconds = 0.5;
+    static constexpr double kDownloadSeconds = 2;
+
+  private:
+    struct Download {
+        bool running = false;
+        std::string url;
+        double elapsed = 0;  // unscaled seconds since downloadApk
+        std::int32_t progress = 0;
+    };
+    std::shared_ptr<Download> download_ = std::make_shared<Download>();
+};
+
+}  // namespace jexhost
