@@ -25,6 +25,11 @@ class BestTimes : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> best;
+    // The best time per iteration of BM_<name>, or 0 when it did not run.
+    double Best(const std::string& name) const {
+        auto it = best.find("BM_" + name);
+        return it == best.end() ? 0.0 : it->second;
+    }
 };
 
 // benchmark::Initialize with the repetitions of the two sides of each comparison interleaved in

@@ -1,5 +1,6 @@
 // Asset bundle files from outside: every defect must come out as an AssetBundleError, never as a
-// crash or another exception.
+// crash or another exception, and loading assets (decoded: texts, PNG textures, sprites, the
+// manifest, templates, scenes) gives null and a log line, never an exception.
 //
 // Each input is tried twice:
 //  - as it is, the bytes of a bundle file (the zip archive and everything in it);
@@ -16,6 +17,8 @@
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
 
 namespace {
 
@@ -49,6 +52,27 @@ void ReadEverything(AssetBundle& bundle) {
         ExpectBundleError("LoadBytes by name", [&] { bundle.LoadBytes(assets[i].name); });
     }
     ExpectBundleError("manifest", [&] { engine::AssetBundleManifest::FromBundle(bundle); });
+    try {
+        auto all = bundle.LoadAllAssets(engine::AssetType::Any());
+        for (auto* o : all) Check(o && o->alive(), "LoadAllAssets gave a dead or null asset");
+        for (std::size_t i = 0; i < assets.size(); ++i) {
+            engine::Object* again = bundle.LoadAsset(assets[i].name, engine::AssetType::Any());
+            if (again)
+                Check(again == bundle.LoadAsset(assets[i].name, engine::AssetType::Any()),
+                      "a second load decoded the asset again");
+        }
+        if (auto* proto = bundle.LoadAsset<engine::SceneObject>(assets.empty() ? "" : assets[0].name)) {
+            Check(proto->isPrototype() && !proto->activeInHierarchy(), "a template that is live");
+            engine::DestroyImmediate(engine::SceneObject::Instantiate(*proto));
+        }
+    } catch (const std::exception& e) {
+        jexfuzz::Finding(std::string("loading assets threw: ") + e.what());
+    }
+    for (auto& scene : bundle.GetAllScenePaths())
+        ExpectBundleError("scene", [&] {
+            if (auto build = AssetBundle::SceneBuilder(scene)) build();
+        });
+    for (auto* root : engine::SceneManager::Roots()) engine::DestroyImmediate(root);
     ExpectBundleError("LoadBytes out of range", [&] {
         bundle.LoadBytes(assets.size());
         jexfuzz::Finding("LoadBytes past the last asset did not throw");

@@ -1,7 +1,10 @@
 // Writes the generated seed inputs of the archive targets: fuzz_seeds DIR makes DIR/<target>/<seed>.
 // Bundles and archives are built by the project's own writers, so the seeds follow the formats as
 // they change; the text seeds are committed under fuzz/corpus/.
+#include <png.h>
+
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +16,7 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/BundleName.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/pbproc/pbproc.h"
 #include "script/CryptographHelper.h"
 
@@ -43,6 +47,27 @@ std::vector<std::uint8_t> UiBundle(ZipWriter::Compression c) {
     return w.Finish();
 }
 
+std::vector<std::uint8_t> Png(int w, int h) {
+    return engine::Texture2D(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 200))
+        .EncodePng();
+}
+
+// Templates, a scene, a texture and sprites: what the asset loads decode.
+std::vector<std::uint8_t> ObjectsBundle() {
+    AssetBundleWriter w("ui/objects.u3d", ZipWriter::Compression::Store);
+    w.Add("Canvas", AssetKind::Template,
+          Bytes(R"({"name": "Canvas", "layer": 5, "transform": {"type": "Engine.RectTransform",)"
+                R"( "fields": {"sizeDelta": [800, 600]}}, "components": [{"type": "Engine.Camera",)"
+                R"( "enabled": false, "fields": {"cullingMask": 32}}], "children": [{"name": "Panel",)"
+                R"( "active": false}]})"));
+    w.Add("town", AssetKind::Scene,
+          Bytes(R"({"roots": [{"name": "Hall"}, {"name": "Gate", "children": [{"name": "Door"}]}]})"));
+    w.Add("atlas", AssetKind::Texture, Png(8, 4));
+    w.Add("icon", AssetKind::Sprite, {}, {{"texture", "atlas"}, {"rect", {0, 0, 4, 2}}, {"pivot", {0, 0}}});
+    w.Add("badge", AssetKind::Sprite, Png(2, 2));
+    return w.Finish();
+}
+
 std::vector<std::uint8_t> ManifestBundle() {
     AssetBundleWriter w(engine::kManifestBundleName, ZipWriter::Compression::Store);
     w.Add(engine::kManifestAssetName, AssetKind::Manifest,
@@ -65,6 +90,7 @@ void AssetBundleSeeds() {
     Seed(t, "store.u3d", UiBundle(ZipWriter::Compression::Store));
     Seed(t, "deflate.u3d", UiBundle(ZipWriter::Compression::Deflate));
     Seed(t, "manifest.u3d", ManifestBundle());
+    Seed(t, "objects.u3d", ObjectsBundle());
     Seed(t, "empty.u3d", AssetBundleWriter("empty", ZipWriter::Compression::Store).Finish());
     using namespace std::string_view_literals;
     Seed(t, "parts",

@@ -14,6 +14,17 @@
 #include <utility>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AssetBundleRequest.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/JsonValues.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ObjectTemplate.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/ZipSupport.h"
 
 namespace engine {
@@ -44,7 +55,7 @@ constexpr int kMaxJsonDepth = 512;
 
 // The bytes as JSON; discarded when they are no JSON, and then tooDeep tells whether it was the
 // nesting. Values past the limit are never built.
-nlohmann::json ParseJson(const std::vector<std::uint8_t>& raw, bool& tooDeep) {
+nlohmann::json ParseJson(std::span<const std::uint8_t> raw, bool& tooDeep) {
     tooDeep = false;
     nlohmann::json::parser_callback_t limit = [&tooDeep](int depth, nlohmann::json::parse_event_t,
                                                          nlohmann::json&) {
@@ -66,7 +77,23 @@ bool PathHasDotDot(std::string_view rest) {
     return false;
 }
 
+// Every bundle that is open (made and not unloaded), in the order they were opened. Never freed:
+// bundles that statics own may close while the process exits.
+std::vector<AssetBundle*>& OpenBundles() {
+    static auto* open = new std::vector<AssetBundle*>();
+    return *open;
+}
+
 }  // namespace
+
+nlohmann::json ParseAssetJson(std::span<const std::uint8_t> bytes, const std::string& what) {
+    bool tooDeep = false;
+    nlohmann::json j = ParseJson(bytes, tooDeep);
+    if (tooDeep)
+        throw AssetBundleError(what + " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    if (j.is_discarded()) throw AssetBundleError(what + " is not JSON");
+    return j;
+}
 
 const char* AssetKindName(AssetKind kind) {
     for (auto& [k, n] : kKinds)
@@ -98,6 +125,7 @@ AssetBundle::AssetBundle(std::string source, zip* archive, std::vector<std::uint
     : source_(std::move(source)), archive_(archive), memory_(std::move(memory)) {}
 
 AssetBundle::~AssetBundle() {
+    Release(true);
     if (archive_) zip_discard(archive_);
 }
 
@@ -140,6 +168,7 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
     }
     std::unique_ptr<AssetBundle> b(new AssetBundle(path, za, {}));
     b->ReadTable();
+    OpenBundles().push_back(b.get());
     return b;
 }
 
@@ -166,6 +195,7 @@ std::unique_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     }
     zip_error_fini(&err);
     b->ReadTable();
+    OpenBundles().push_back(b.get());
     return b;
 }
 
@@ -252,6 +282,7 @@ void AssetBundle::ReadTable() {
         assets_.push_back(std::move(info));
         zipIndex_.push_back(static_cast<std::uint64_t>(zi));
     }
+    decoded_.resize(assets_.size());
 }
 
 std::optional<std::size_t> AssetBundle::IndexOf(std::string_view assetName) const {
@@ -299,20 +330,275 @@ std::string AssetBundle::LoadText(std::string_view assetName) const {
 
 nlohmann::json AssetBundle::LoadData(std::size_t index) const {
     auto b = LoadBytes(index);
-    bool tooDeep = false;
-    nlohmann::json j = ParseJson(b, tooDeep);
-    if (tooDeep)
-        Fail("asset " + assets_[index].name + " nests deeper than " + std::to_string(kMaxJsonDepth) +
-             " levels");
-    if (j.is_discarded()) Fail("asset " + assets_[index].name + " is not JSON");
-    return j;
+    try {
+        return ParseAssetJson(b, "asset " + assets_[index].name);
+    } catch (const AssetBundleError& e) {
+        Fail(e.what());
+    }
 }
 
 nlohmann::json AssetBundle::LoadData(std::string_view assetName) const {
     return LoadData(Require(assetName));
 }
 
-void AssetBundle::Unload(bool /*unloadAllLoadedObjects*/) {
+// ---- decoded assets ------------------------------------------------------------------------------
+
+namespace {
+Rect RectField(const AssetInfo& a, const Texture2D& tex) {
+    Rect r{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())};
+    if (a.extra.contains("rect")) a.extra["rect"].get_to(r);
+    if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > tex.width() ||
+        r.y + r.height > tex.height())
+        throw AssetBundleError("the sprite's rect lies outside its texture of " +
+                               std::to_string(tex.width()) + "x" + std::to_string(tex.height()));
+    return r;
+}
+}  // namespace
+
+void AssetBundle::DecodeOrThrow(std::size_t index, Decoded& d) {
+    const AssetInfo& a = assets_[index];
+    // A template's asset references: this bundle's assets, or those of another open bundle.
+    auto lookup = [this](std::string_view bundle, std::string_view asset, const AssetType& t) -> Object* {
+        AssetBundle* b = bundle.empty() ? this : FindOpen(bundle);
+        return b ? b->LoadAsset(asset, t) : nullptr;
+    };
+    switch (a.kind) {
+        case AssetKind::Text:
+            d.object = AdoptAsset(std::make_unique<TextAsset>(LoadBytes(index)));
+            break;
+        case AssetKind::Texture:
+            d.object = AdoptAsset(Texture2D::FromPng(LoadBytes(index)));
+            break;
+        case AssetKind::Sprite: {
+            Texture2D* tex = nullptr;
+            if (a.extra.contains("texture")) {
+                if (!a.extra["texture"].is_string()) throw AssetBundleError("\"texture\" is not a string");
+                std::string texName = a.extra["texture"].get<std::string>();
+                tex = LoadAsset<Texture2D>(texName);
+                if (!tex) throw AssetBundleError("no texture " + texName + " in the bundle");
+            } else {
+                tex = AdoptAsset(Texture2D::FromPng(LoadBytes(index)));
+                tex->setName(a.name);
+                d.owned.push_back(Ref<Object>(tex));
+            }
+            Vector2 pivot{0.5f, 0.5f};
+            if (a.extra.contains("pivot")) a.extra["pivot"].get_to(pivot);
+            d.object = AdoptAsset(std::make_unique<Sprite>(tex, RectField(a, *tex), pivot));
+            break;
+        }
+        case AssetKind::Shader:
+            d.object = AdoptAsset(std::make_unique<Shader>());
+            break;
+        case AssetKind::Manifest:
+            d.object = AdoptAsset(AssetBundleManifest::FromJson(LoadData(index)));
+            break;
+        case AssetKind::Template:
+            d.object = ObjectTemplate::Read(LoadData(index), lookup, name() + "/" + a.name);
+            return;  // a template's root keeps the name its tree gives it
+        case AssetKind::Scene:
+            for (auto* root : ObjectTemplate::ReadScene(LoadData(index), lookup, name() + "/" + a.name))
+                d.owned.push_back(Ref<Object>(root));
+            return;
+        case AssetKind::Audio:
+        case AssetKind::Data:
+            throw AssetBundleError(std::string("assets of kind ") + AssetKindName(a.kind) +
+                                   " are not loaded as objects");
+    }
+    if (d.object) d.object->setName(a.name);
+}
+
+Object* AssetBundle::Decode(std::size_t index) {
+    Decoded& d = decoded_[index];
+    const AssetInfo& a = assets_[index];
+    if (d.busy) {
+        Log::Error("Asset " + a.name + " of bundle " + name() +
+                   " refers back to itself; the reference is null");
+        return nullptr;
+    }
+    if (!d.tried) {
+        d.tried = true;
+        d.busy = true;
+        try {
+            DecodeOrThrow(index, d);
+        } catch (const std::exception& e) {
+            d.object.reset();
+            d.owned.clear();
+            d.busy = false;
+            d.tried = false;  // tried again at the next load, which logs again
+            Log::Error("Asset " + a.name + " of bundle " + name() + " does not load: " + e.what());
+            return nullptr;
+        }
+        d.busy = false;
+    }
+    return d.object.get();
+}
+
+Object* AssetBundle::LoadAsset(std::string_view assetName, const AssetType& type) {
+    if (!archive_) {
+        Log::Error("Asset " + std::string(assetName) + " of bundle " + name() + ": the bundle is unloaded");
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < assets_.size(); ++i)
+        if (assets_[i].name == assetName && type.Takes(assets_[i].kind))
+            if (Object* o = type.Pick(Decode(i))) return o;
+    return nullptr;
+}
+
+std::vector<Object*> AssetBundle::LoadAllAssets(const AssetType& type) {
+    std::vector<Object*> out;
+    if (!archive_) {
+        Log::Error("Assets of bundle " + name() + ": the bundle is unloaded");
+        return out;
+    }
+    for (std::size_t i = 0; i < assets_.size(); ++i)
+        if (type.Takes(assets_[i].kind))
+            if (Object* o = type.Pick(Decode(i))) out.push_back(o);
+    return out;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> out;
+    for (auto& a : assets_)
+        if (a.kind != AssetKind::Scene) out.push_back(a.name);
+    return out;
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+    std::vector<std::string> out;
+    for (auto& a : assets_)
+        if (a.kind == AssetKind::Scene) out.push_back(a.name);
+    return out;
+}
+
+std::vector<SceneObject*> AssetBundle::SceneRoots(std::size_t index) {
+    Decoded& d = decoded_[index];
+    if (!d.tried) {
+        d.tried = true;
+        try {
+            DecodeOrThrow(index, d);
+        } catch (...) {
+            d.tried = false;
+            d.owned.clear();
+            throw;
+        }
+    }
+    std::vector<SceneObject*> roots;
+    for (auto& r : d.owned)
+        if (auto* o = dynamic_cast<SceneObject*>(r.get())) roots.push_back(o);
+    return roots;
+}
+
+AssetBundle* AssetBundle::FindOpen(std::string_view bundleName) {
+    for (AssetBundle* b : OpenBundles())
+        if (b->name() == bundleName) return b;
+    return nullptr;
+}
+
+bool AssetBundle::HasScene(std::string_view sceneName) {
+    for (AssetBundle* b : OpenBundles())
+        for (auto& a : b->assets_)
+            if (a.kind == AssetKind::Scene && a.name == sceneName) return true;
+    return false;
+}
+
+std::function<void()> AssetBundle::SceneBuilder(std::string_view sceneName) {
+    for (AssetBundle* b : OpenBundles())
+        for (std::size_t i = 0; i < b->assets_.size(); ++i)
+            if (b->assets_[i].kind == AssetKind::Scene && b->assets_[i].name == sceneName) {
+                try {
+                    b->SceneRoots(i);
+                } catch (const std::exception& e) {
+                    throw AssetBundleError("scene " + std::string(sceneName) + " of bundle " + b->name() +
+                                           " does not load: " + e.what());
+                }
+                // The builder copies the prototypes as they are when the load happens; a bundle
+                // unloaded meanwhile leaves the scene empty.
+                Ref<AssetBundle> bundle(b);
+                return [bundle, i] {
+                    if (!bundle || !bundle->isLoaded()) {
+                        Log::Error("The bundle of the scene being loaded was unloaded first");
+                        return;
+                    }
+                    std::vector<const SceneObject*> roots;
+                    for (auto* r : bundle->SceneRoots(i)) roots.push_back(r);
+                    SceneObject::InstantiateAll(roots);
+                };
+            }
+    return {};
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+    auto request = std::make_shared<AssetBundleCreateRequest>();
+    std::weak_ptr<AssetBundleCreateRequest> weak = request;
+    Engine::Post([weak, path] {
+        auto r = weak.lock();
+        if (!r) return;  // nobody waits for it any more
+        try {
+            r->bundle_ = LoadFromFile(path);
+        } catch (const std::exception& e) {
+            r->error_ = e.what();
+            Log::Error(std::string("The asset bundle could not be opened: ") + e.what());
+        }
+        r->MarkDone();
+    });
+    return request;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName,
+                                                                const AssetType& type) {
+    auto request = std::make_shared<AssetBundleRequest>();
+    std::weak_ptr<AssetBundleRequest> weak = request;
+    Engine::Post([weak, bundle = Ref<AssetBundle>(this), name = std::string(assetName), type] {
+        auto r = weak.lock();
+        if (!r) return;
+        if (bundle && bundle->isLoaded()) {
+            r->asset_ = Ref<Object>(bundle->LoadAsset(name, type));
+            if (r->asset_) r->all_.push_back(r->asset_);
+        }
+        r->MarkDone();
+    });
+    return request;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync(const AssetType& type) {
+    auto request = std::make_shared<AssetBundleRequest>();
+    std::weak_ptr<AssetBundleRequest> weak = request;
+    Engine::Post([weak, bundle = Ref<AssetBundle>(this), type] {
+        auto r = weak.lock();
+        if (!r) return;
+        if (bundle && bundle->isLoaded())
+            for (Object* o : bundle->LoadAllAssets(type)) r->all_.emplace_back(o);
+        if (!r->all_.empty()) r->asset_ = r->all_.front();
+        r->MarkDone();
+    });
+    return request;
+}
+
+std::unique_ptr<AssetBundle> AssetBundleCreateRequest::TakeAssetBundle() {
+    taken_ = Ref<AssetBundle>(bundle_.get());
+    return std::move(bundle_);
+}
+
+std::vector<Object*> AssetBundleRequest::allAssets() const {
+    std::vector<Object*> out;
+    for (auto& r : all_)
+        if (r) out.push_back(r.get());
+    return out;
+}
+
+void AssetBundle::Release(bool unloadAllLoadedObjects) {
+    std::erase(OpenBundles(), this);
+    auto decoded = std::move(decoded_);
+    decoded_.clear();
+    if (!unloadAllLoadedObjects) return;  // they stay, owned by the engine's store, for the run
+    for (auto& d : decoded) {
+        ReleaseAsset(d.object.get());
+        for (auto& o : d.owned) ReleaseAsset(o.get());
+    }
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    Release(unloadAllLoadedObjects);
     if (archive_) zip_discard(archive_);
     archive_ = nullptr;
     memory_.clear();

@@ -5,8 +5,14 @@
 //
 // Bundles come from outside (packaged, downloaded, unpacked from patches): everything in them is
 // checked when the bundle opens, and every defect is an AssetBundleError, never a crash.
+//
+// The assets of an open bundle are decoded once each, at their first load, and belong to the
+// bundle (Asset.h): Unload(true) releases them, so every Ref to them reads null. While a bundle is
+// open its scene assets load by name through SceneManager, and templates of other bundles may
+// refer to its assets by its name.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,17 +22,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "platform/engine/Object.h"
 
 struct zip;
 
 namespace engine {
 
-enum class AssetKind { Text, Texture, Sprite, Audio, Shader, Data, Template, Scene, Manifest };
-
-// The kind's name in bundle.json ("text", "texture", ...).
-const char* AssetKindName(AssetKind kind);
-std::optional<AssetKind> ParseAssetKind(std::string_view name);
+class SceneObject;
+class AssetBundleCreateRequest;
+class AssetBundleRequest;
 
 // A zip entry name that is safe to write below a folder: relative, no "..", no backslash, no empty
 // component.
@@ -36,6 +42,10 @@ class AssetBundleError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// JSON from outside as the bundle reader takes it: nested at most 512 levels (copying deeper values
+// would exhaust the stack). Throws AssetBundleError naming what.
+nlohmann::json ParseAssetJson(std::span<const std::uint8_t> bytes, const std::string& what);
 
 struct AssetInfo {
     std::string name;
@@ -56,6 +66,18 @@ class AssetBundle : public Object {
     static std::unique_ptr<AssetBundle> LoadFromFile(const std::string& path);
     static std::unique_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes);
     static std::unique_ptr<AssetBundle> LoadFromMemory(std::span<const std::uint8_t> bytes);
+    // LoadFromFile in the next frame's input step. A file that gives no bundle leaves the request
+    // done without one, its error set and logged.
+    static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+    // The open (not unloaded) bundle whose table has that name, the first opened; null when none.
+    static AssetBundle* FindOpen(std::string_view bundleName);
+    // Whether an open bundle holds a scene asset of that name.
+    static bool HasScene(std::string_view sceneName);
+    // The scene of that name from the first open bundle that holds one, decoded now (once per
+    // bundle), as a builder that copies its roots into the scene; empty when no open bundle holds
+    // it. Throws when the scene does not read.
+    static std::function<void()> SceneBuilder(std::string_view sceneName);
 
     ~AssetBundle() override;
 
@@ -74,9 +96,27 @@ class AssetBundle : public Object {
     nlohmann::json LoadData(std::size_t index) const;
     nlohmann::json LoadData(std::string_view assetName) const;
 
-    // Releases the archive; loading from the bundle afterwards throws. Bytes handed out are the
-    // caller's copies, so nothing loaded dies with the bundle yet: the flag is kept for the decoded
-    // assets (textures, clips, templates) that will belong to it.
+    // The first asset of that name whose kind gives the type: a text asset, texture, sprite,
+    // shader, the manifest, or an object template's prototype root (or, for a component type, that
+    // root's component). Decoded at the first load; later loads give the same object. Null when
+    // the bundle holds no such asset, and with a log line when the asset does not decode (a
+    // damaged entry, a PNG or template that does not read, a template that refers back to itself).
+    // Never throws.
+    Object* LoadAsset(std::string_view assetName, const AssetType& type);
+    template <class T>
+    T* LoadAsset(std::string_view assetName);
+    // Every asset whose kind gives the type, in table order; those that do not decode are logged.
+    std::vector<Object*> LoadAllAssets(const AssetType& type);
+    // The same, done in the next frame's input step (null results for a bundle unloaded by then).
+    std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view assetName, const AssetType& type);
+    std::shared_ptr<AssetBundleRequest> LoadAllAssetsAsync(const AssetType& type);
+    std::vector<std::string> GetAllAssetNames() const;
+    std::vector<std::string> GetAllScenePaths() const;
+
+    // Releases the archive; loading bytes from the bundle afterwards throws, assets are null. With
+    // unloadAllLoadedObjects every asset decoded from it goes too (references to them read null,
+    // copies made from its templates stay); without, they stay for the rest of the run. Destroying
+    // a bundle that was not unloaded unloads it with its assets.
     void Unload(bool unloadAllLoadedObjects);
     bool isLoaded() const { return archive_ != nullptr; }
 
@@ -84,8 +124,21 @@ class AssetBundle : public Object {
     const std::string& source() const { return source_; }
 
   private:
+    // What one asset decoded to: the object loads give, and everything it owns (a sprite's own
+    // texture; a scene's prototype roots).
+    struct Decoded {
+        Ref<Object> object;
+        std::vector<Ref<Object>> owned;
+        bool tried = false;
+        bool busy = false;  // being decoded: a reference back to it is a cycle
+    };
+
     AssetBundle(std::string source, zip* archive, std::vector<std::uint8_t> memory);
     void ReadTable();
+    Object* Decode(std::size_t index);
+    void DecodeOrThrow(std::size_t index, Decoded& d);
+    std::vector<SceneObject*> SceneRoots(std::size_t index);
+    void Release(bool unloadAllLoadedObjects);
     const AssetInfo& At(std::size_t index) const;
     std::size_t Require(std::string_view assetName) const;
     std::vector<std::uint8_t> ReadEntry(std::uint64_t zipIndex, const std::string& what,
@@ -98,6 +151,12 @@ class AssetBundle : public Object {
     std::vector<std::uint8_t> memory_;
     std::vector<AssetInfo> assets_;
     std::vector<std::uint64_t> zipIndex_;  // per asset
+    std::vector<Decoded> decoded_;         // per asset
 };
+
+template <class T>
+T* AssetBundle::LoadAsset(std::string_view assetName) {
+    return dynamic_cast<T*>(LoadAsset(assetName, AssetType::Of<T>()));
+}
 
 }  // namespace engine

@@ -5,24 +5,64 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/engine/JsonValues.h"
+#include "platform/engine/Object.h"
 
 namespace engine {
 
 class Component;
 
+// Resolves the references of a template while it is read: objects and components inside the tree
+// by path, assets of the bundle being read and of other open bundles (ObjectTemplate.h).
+class ReferenceResolver {
+  public:
+    // The object that ref names, looked for as typeName ("Engine.SceneObject", "Engine.Sprite", a
+    // component type), or null for a JSON null. Throws std::invalid_argument for a reference that
+    // does not resolve.
+    virtual Object* Resolve(const nlohmann::json& ref, std::string_view typeName) = 0;
+
+  protected:
+    ~ReferenceResolver() = default;
+};
+
+// The name under which a reference field's target type is looked for: a component type's
+// registered name, else the class's kTypeName ("Engine.Sprite"), else "Engine.Object".
+template <class R>
+std::string ReferenceTypeName() {
+    if constexpr (requires { R::StaticType(); })
+        return R::StaticType()->name();
+    else if constexpr (requires { R::kTypeName; })
+        return R::kTypeName;
+    else
+        return "Engine.Object";
+}
+
 struct ComponentField {
     std::string name;
     std::function<void(const Component& src, Component& dst)> copy;
+    // Plain fields: the value as JSON, read and written.
     std::function<void(Component&, const nlohmann::json&)> read;
     std::function<nlohmann::json(const Component&)> write;
+    // Reference fields (a Ref<T> to an object, a component or an asset): read through the
+    // template's resolver, and after a copy pointed at the copy's counterpart of what they named
+    // (counterpart gives its argument back for objects outside the copied tree).
+    std::function<void(Component&, const nlohmann::json&, ReferenceResolver&)> resolve;
+    std::function<void(Component&, const std::function<Object*(Object*)>& counterpart)> remap;
+    bool isReference() const { return static_cast<bool>(resolve); }
 };
 
 class ComponentType {
   public:
     ComponentType(std::string name, const ComponentType* base) : name_(std::move(name)), base_(base) {
-        if (base_) fields_ = base_->fields_;
+        if (base_) {
+            fields_ = base_->fields_;
+            hasReferences_ = base_->hasReferences_;
+        }
     }
     const std::string& name() const { return name_; }
     const ComponentType* base() const { return base_; }
@@ -34,6 +74,13 @@ class ComponentType {
     bool creatable() const { return static_cast<bool>(factory_); }
     std::unique_ptr<Component> Create() const { return factory_ ? factory_() : nullptr; }
     const std::vector<ComponentField>& fields() const { return fields_; }
+    const ComponentField* FindField(std::string_view fieldName) const {
+        for (auto& f : fields_)
+            if (f.name == fieldName) return &f;
+        return nullptr;
+    }
+    // Whether any field is a reference (copies then re-point them).
+    bool hasReferences() const { return hasReferences_; }
 
     // Declares a field that copies and templates carry.
     template <class T, class M>
@@ -48,12 +95,40 @@ class ComponentType {
         fields_.push_back(std::move(f));
         return *this;
     }
+    // Declares a reference field: templates give it as {"path": ..., "type": ...} or {"asset": ...,
+    // "bundle": ..., "type": ...} (ObjectTemplate.h), and a copy of an object tree points it at the
+    // copy's own object when it named one inside the tree.
+    template <class T, class R>
+    ComponentType& Reference(std::string fieldName, Ref<R> T::*member) {
+        ComponentField f;
+        f.name = std::move(fieldName);
+        f.copy = [member](const Component& s, Component& d) {
+            static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
+        };
+        f.resolve = [member, fieldName = f.name](Component& c, const nlohmann::json& j,
+                                                 ReferenceResolver& r) {
+            Object* o = r.Resolve(j, ReferenceTypeName<R>());
+            R* target = dynamic_cast<R*>(o);
+            if (o && !target)
+                throw std::invalid_argument("field " + fieldName + " takes a " + ReferenceTypeName<R>() +
+                                            ", which " + o->name() + " is not");
+            static_cast<T&>(c).*member = Ref<R>(target);
+        };
+        f.remap = [member](Component& c, const std::function<Object*(Object*)>& counterpart) {
+            auto& ref = static_cast<T&>(c).*member;
+            if (R* now = ref.get()) ref = Ref<R>(dynamic_cast<R*>(counterpart(now)));
+        };
+        fields_.push_back(std::move(f));
+        hasReferences_ = true;
+        return *this;
+    }
     void SetFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }
 
   private:
     std::string name_;
     const ComponentType* base_;
     std::vector<ComponentField> fields_;
+    bool hasReferences_ = false;
     std::function<std::unique_ptr<Component>()> factory_;
 };
 

@@ -2,13 +2,14 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
 
 ComponentTypeList EngineComponentTypes() {
-    return {&Component::StaticType, &Transform::StaticType, &Camera::StaticType, &Collider::StaticType,
-            &Collider2D::StaticType};
+    return {&Component::StaticType, &Transform::StaticType, &RectTransform::StaticType,
+            &Camera::StaticType,    &Collider::StaticType,  &Collider2D::StaticType};
 }
 
 void RegisterComponentTypes(const ComponentTypeList& list) {

@@ -305,7 +305,7 @@ void DeliverMessages() {
     for (auto& m : msgs) {
         SceneObject* target = nullptr;
         for (auto& o : st.objects)
-            if (o->alive() && !o->transform()->parent() && o->name() == m.object) {
+            if (o->alive() && !o->transform()->parent() && o->name() == m.object && !o->isPrototype()) {
                 target = o.get();
                 break;
             }

@@ -89,6 +89,8 @@ struct EngineState {
 
 EngineState& State();
 
+struct TreeCopy;
+
 // Handlers guarded so that one failing component never stops the frame.
 struct EngineAccess {
     static void Create(Component* c);
@@ -104,6 +106,8 @@ struct EngineAccess {
     static void StopRoutinesOf(Component* c);
     // Gives c to o as its last component, in its creation-order place.
     static Component* Adopt(SceneObject* o, std::unique_ptr<Component> c);
+    // Copies src's tree (under parent when given) into tc; no handler runs (SceneObject.cpp).
+    static SceneObject* CopyTree(const SceneObject& src, Transform* parent, bool cloneName, TreeCopy& tc);
 
     // The pass lists (Engine.cpp). Join puts c in every list it now belongs to; Left marks the lists
     // it is in for a look, as it may have left some.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Log.h"
 
@@ -14,7 +15,8 @@ void SceneManager::RegisterBuilder(const std::string& name, Builder b) {
 }
 bool SceneManager::HasScene(const std::string& name) {
     auto& st = State();
-    return name == "empty" || st.builders.count(name) || (st.provider && st.provider(name));
+    return name == "empty" || st.builders.count(name) || (st.provider && st.provider(name)) ||
+           AssetBundle::HasScene(name);
 }
 void SceneManager::SetProvider(Provider p) {
     State().provider = std::move(p);
@@ -34,13 +36,15 @@ std::string SceneManager::activeSceneName() {
 std::vector<SceneObject*> SceneManager::KeptRoots() {
     std::vector<SceneObject*> out;
     for (auto& o : State().objects)
-        if (o->alive() && !o->transform()->parent() && o->keptAcrossScenes()) out.push_back(o.get());
+        if (o->alive() && !o->transform()->parent() && o->keptAcrossScenes() && !o->isPrototype())
+            out.push_back(o.get());
     return out;
 }
 std::vector<SceneObject*> SceneManager::Roots() {
     std::vector<SceneObject*> out;
     for (auto& o : State().objects)
-        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) out.push_back(o.get());
+        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes() && !o->isPrototype())
+            out.push_back(o.get());
     return out;
 }
 
@@ -62,6 +66,10 @@ void LoadPendingScene() {
         builder = it->second;
     else if (name != "empty" && st.provider)
         Guarded([&] { builder = st.provider(name); }, failed);
+    // Then the scene assets of the open bundles, read before anything is destroyed, so that one
+    // that does not read leaves the scene as it is.
+    if (!builder && !failedToBuild && name != "empty")
+        Guarded([&] { builder = AssetBundle::SceneBuilder(name); }, failed);
     if (!builder && name != "empty") {
         // A provider that failed has said why; the scene stays as it is, as for an unknown name.
         if (!failedToBuild)
@@ -71,7 +79,8 @@ void LoadPendingScene() {
     }
     std::vector<SceneObject*> doomed;
     for (auto& o : st.objects)
-        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes()) doomed.push_back(o.get());
+        if (o->alive() && !o->transform()->parent() && !o->keptAcrossScenes() && !o->isPrototype())
+            doomed.push_back(o.get());
     for (auto* o : doomed) EngineAccess::DestroyObjectNow(o);
     st.activeScene = name;
     if (builder) Guarded(builder, failed);

@@ -1,6 +1,8 @@
 #pragma once
-// Named scenes: builders registered by name ("start", "empty"), or scenes that a provider supplies
-// (bundles). Loading destroys every object not kept across scene loads.
+// Named scenes: builders registered by name ("start", "empty"), scenes that a provider supplies, and
+// the scene assets of open asset bundles, looked for in that order. Loading destroys every object
+// not kept across scene loads (the kept scene is never among the loaded ones); prototypes of
+// object templates are in no scene and stay.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,9 +27,9 @@ class SceneManager {
     static AsyncOperationPtr LoadSceneAsync(const std::string& name);
 
     static std::string activeSceneName();
-    // The top-level objects that survive scene loads.
+    // The top-level objects that survive scene loads (no prototype).
     static std::vector<SceneObject*> KeptRoots();
-    // The top-level objects of the active scene, in creation order.
+    // The top-level objects of the active scene, in creation order (no prototype).
     static std::vector<SceneObject*> Roots();
 };
 

@@ -1,7 +1,10 @@
 #include "platform/engine/SceneObject.h"
 
 #include <functional>
+#include <unordered_map>
+#include <utility>
 
+#include "platform/engine/Asset.h"
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/Log.h"
 
@@ -17,19 +20,39 @@ SceneObject* SceneObject::NewObject(std::string name) {
     return raw;
 }
 
-SceneObject* SceneObject::Create(std::string name, Transform* parent) {
-    DispatchScope scope;
+SceneObject* SceneObject::Make(std::string name, Transform* parent, const ComponentType* transformType) {
     SceneObject* o = NewObject(std::move(name));
-    o->transform_ = static_cast<Transform*>(EngineAccess::Adopt(o, std::make_unique<Transform>()));
-    if (parent) o->transform_->SetParent(parent);
+    std::unique_ptr<Component> t;
+    if (transformType && transformType->IsA(Transform::StaticType())) t = transformType->Create();
+    if (!t) t = std::make_unique<Transform>();
+    o->transform_ = static_cast<Transform*>(EngineAccess::Adopt(o, std::move(t)));
+    if (parent) o->transform_->AttachTo(parent);
+    return o;
+}
+
+SceneObject* SceneObject::Create(std::string name, Transform* parent, const ComponentType* transformType) {
+    DispatchScope scope;
+    SceneObject* o = Make(std::move(name), parent, transformType);
     EngineAccess::RefreshActivation(o);
+    return o;
+}
+
+SceneObject* SceneObject::CreatePrototype(std::string name, const ComponentType* transformType) {
+    SceneObject* o = Make(std::move(name), nullptr, transformType);
+    o->prototype_ = true;
     return o;
 }
 
 bool SceneObject::activeInHierarchy() const {
     if (!activeSelf_ || !alive()) return false;
     auto* p = transform_ ? transform_->parent() : nullptr;
-    return p ? p->sceneObject()->activeInHierarchy() : true;
+    return p ? p->sceneObject()->activeInHierarchy() : !prototype_;
+}
+
+bool SceneObject::isPrototype() const {
+    const SceneObject* root = this;
+    while (root->transform_->parent()) root = root->transform_->parent()->sceneObject();
+    return root->prototype_;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -42,7 +65,7 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::DontDestroyOnLoad() {
     SceneObject* root = this;
     while (root->transform_->parent()) root = root->transform_->parent()->sceneObject();
-    root->kept_ = true;
+    if (!root->prototype_) root->kept_ = true;
 }
 
 bool SceneObject::keptAcrossScenes() const {
@@ -74,46 +97,95 @@ Component* SceneObject::GetComponent(const ComponentType* t) const {
     return nullptr;
 }
 
+// One copy of one or more trees: every original object and component with its copy, so that
+// references inside the trees can be pointed at the copies once everything is copied.
+struct TreeCopy {
+    std::vector<std::pair<const Object*, Object*>> pairs;
+    std::vector<Component*> withReferences;  // copied components whose type has reference fields
+
+    Object* CounterpartOf(const Object* original) const {
+        for (auto& [from, to] : pairs)
+            if (from == original) return to;
+        return nullptr;
+    }
+    // Re-points the copied components' references, then runs the handlers of the copied roots.
+    void Finish(const std::vector<SceneObject*>& roots) {
+        if (!withReferences.empty()) {
+            std::unordered_map<const Object*, Object*> map;
+            map.reserve(pairs.size());
+            map.insert(pairs.begin(), pairs.end());
+            auto counterpart = [&map](Object* o) -> Object* {
+                auto it = map.find(o);
+                return it == map.end() ? o : it->second;
+            };
+            for (Component* c : withReferences)
+                for (auto& f : c->type()->fields())
+                    if (f.remap) f.remap(*c, counterpart);
+        }
+        for (auto* r : roots) EngineAccess::RefreshActivation(r);
+    }
+};
+
+// Copies the whole tree first, then runs the handlers, so that creation handlers see finished
+// copies whose references already name their own objects.
+SceneObject* EngineAccess::CopyTree(const SceneObject& src, Transform* parent, bool cloneName, TreeCopy& tc) {
+    SceneObject* o = SceneObject::NewObject(cloneName ? src.name() + "(Clone)" : src.name());
+    o->layer = src.layer;
+    o->tag = src.tag;
+    o->activeSelf_ = src.activeSelf_;
+    tc.pairs.emplace_back(&src, o);
+    for (auto& c : src.components_) {
+        if (!c->alive() || c->destroying_) continue;
+        std::unique_ptr<Component> n = c->type()->Create();
+        if (!n && c.get() == src.transform_) n = std::make_unique<Transform>();  // every copy has one
+        if (!n) {
+            Log::Error("Cannot copy component " + c->type()->name(), &src);
+            continue;
+        }
+        for (auto& f : c->type()->fields()) f.copy(*c, *n);
+        n->enabled_ = c->enabled_;
+        Component* copied = Adopt(o, std::move(n));
+        if (c.get() == src.transform_) o->transform_ = static_cast<Transform*>(copied);
+        tc.pairs.emplace_back(c.get(), copied);
+        if (c->type()->hasReferences()) tc.withReferences.push_back(copied);
+    }
+    if (parent) o->transform_->AttachTo(parent);
+    for (auto* child : src.transform_->children())
+        if (child->sceneObject()->alive() && !child->sceneObject()->destroying_)
+            CopyTree(*child->sceneObject(), o->transform_, false, tc);
+    return o;
+}
+
 SceneObject* SceneObject::Instantiate(const SceneObject& original, Transform* parent) {
     if (!original.alive()) return nullptr;
     DispatchScope scope;
-    // Copy the whole tree first, then run the handlers, so that creation handlers see finished copies.
-    std::function<SceneObject*(const SceneObject&, Transform*, bool)> copy =
-        [&](const SceneObject& src, Transform* p, bool root) -> SceneObject* {
-        SceneObject* o = NewObject(root ? src.name() + "(Clone)" : src.name());
-        o->layer = src.layer;
-        o->tag = src.tag;
-        o->activeSelf_ = src.activeSelf_;
-        for (auto& c : src.components_) {
-            if (!c->alive() || c->destroying_) continue;
-            std::unique_ptr<Component> n;
-            if (c.get() == src.transform_) {
-                auto t = std::make_unique<Transform>();
-                t->localPosition = src.transform_->localPosition;
-                t->localRotation = src.transform_->localRotation;
-                t->localScale = src.transform_->localScale;
-                n = std::move(t);
-                o->transform_ = static_cast<Transform*>(n.get());
-            } else {
-                n = c->type()->Create();
-                if (!n) {
-                    Log::Error("Cannot copy component " + c->type()->name(), &src);
-                    continue;
-                }
-                for (auto& f : c->type()->fields()) f.copy(*c, *n);
-                n->enabled_ = c->enabled_;
-            }
-            EngineAccess::Adopt(o, std::move(n));
-        }
-        if (p) o->transform_->SetParent(p);
-        for (auto* child : src.transform_->children())
-            if (child->sceneObject()->alive() && !child->sceneObject()->destroying_)
-                copy(*child->sceneObject(), o->transform_, false);
-        return o;
-    };
-    SceneObject* clone = copy(original, parent, true);
-    EngineAccess::RefreshActivation(clone);
+    TreeCopy tc;
+    SceneObject* clone = EngineAccess::CopyTree(original, nullptr, true, tc);
+    if (parent) clone->transform_->SetParent(parent);
+    tc.Finish({clone});
     return clone;
+}
+
+Component* SceneObject::Instantiate(const Component& original, Transform* parent) {
+    if (!original.alive() || !original.sceneObject()) return nullptr;
+    DispatchScope scope;
+    TreeCopy tc;
+    SceneObject* clone = EngineAccess::CopyTree(*original.sceneObject(), nullptr, true, tc);
+    if (parent) clone->transform_->SetParent(parent);
+    auto* copied = static_cast<Component*>(tc.CounterpartOf(&original));
+    Ref<Component> result(copied);
+    tc.Finish({clone});
+    return result.get();
+}
+
+std::vector<SceneObject*> SceneObject::InstantiateAll(const std::vector<const SceneObject*>& originals) {
+    DispatchScope scope;
+    TreeCopy tc;
+    std::vector<SceneObject*> roots;
+    for (auto* o : originals)
+        if (o && o->alive()) roots.push_back(EngineAccess::CopyTree(*o, nullptr, false, tc));
+    tc.Finish(roots);
+    return roots;
 }
 
 SceneObject* SceneObject::Find(std::string_view path) {
@@ -134,8 +206,18 @@ SceneObject* SceneObject::Find(std::string_view path) {
     return nullptr;
 }
 
+namespace {
+constexpr const char* kAssetRefused =
+    "Destroying assets is not permitted to avoid data loss. If you really want to remove an asset use "
+    "DestroyImmediate (theObject, true);";
+}
+
 void Destroy(Object* x, double t) {
     if (!x || !x->alive()) return;
+    if (IsAsset(x)) {
+        Log::Error(kAssetRefused);
+        return;
+    }
     auto& st = State();
     double due = st.time + (t > 0 ? t : 0);
     for (auto& p : st.deferred)
@@ -146,9 +228,22 @@ void Destroy(Object* x, double t) {
     st.deferred.push_back({Ref<Object>(x), due});
 }
 
-void DestroyImmediate(Object* x) {
+void DestroyImmediate(Object* x, bool allowDestroyingAssets) {
     if (!x || !x->alive()) return;
     DispatchScope scope;
+    if (IsAsset(x)) {
+        if (!allowDestroyingAssets) {
+            Log::Error(kAssetRefused);
+            return;
+        }
+        // A whole prototype, or a standalone asset, leaves its owner; a part of a prototype goes
+        // as any object or component does.
+        auto* o = dynamic_cast<SceneObject*>(x);
+        if (!o || !o->transform()->parent()) {
+            ReleaseAsset(x);
+            return;
+        }
+    }
     if (auto* o = dynamic_cast<SceneObject*>(x))
         EngineAccess::DestroyObjectNow(o);
     else if (auto* c = dynamic_cast<Component*>(x))

@@ -13,10 +13,27 @@ namespace engine {
 
 class SceneObject : public Object {
   public:
-    // A new active object at the top level (or under parent).
-    static SceneObject* Create(std::string name, Transform* parent = nullptr);
-    // Copies original with its children and its components' declared fields.
+    static constexpr const char* kTypeName = "Engine.SceneObject";
+
+    // A new active object at the top level (or under parent). transformType, when given, is the
+    // type of its transform (Engine.RectTransform); it must be Engine.Transform or derive from it.
+    static SceneObject* Create(std::string name, Transform* parent = nullptr,
+                               const ComponentType* transformType = nullptr);
+    // A new prototype root: an object outside every scene, as object templates are. Its tree never
+    // goes live whatever its active flags say (it keeps them, and copies take them); scene loads,
+    // the lists of roots and finds pass it by. Objects made under it with Create belong to it;
+    // nothing moves into or out of it; Destroy refuses it (it is an asset). Instantiate copies it
+    // into the scene.
+    static SceneObject* CreatePrototype(std::string name, const ComponentType* transformType = nullptr);
+    // Copies original with its children and its components' declared fields; the copy's root is
+    // named "<name>(Clone)". References of the copied components that named objects or components
+    // inside the original tree name the copy's counterparts; others are kept as they are.
     static SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    // The copy of original's object, and in it the counterpart of original.
+    static Component* Instantiate(const Component& original, Transform* parent = nullptr);
+    // Copies of several trees at the top level as one copy (references between them re-pointed),
+    // with their names kept: a scene's roots. Handlers run once every tree is copied.
+    static std::vector<SceneObject*> InstantiateAll(const std::vector<const SceneObject*>& originals);
     // "/a/b": the top-level object a, then its child b. "a/b": any active object named a, then b.
     static SceneObject* Find(std::string_view path);
 
@@ -25,10 +42,13 @@ class SceneObject : public Object {
     std::string tag = "Untagged";
 
     bool activeSelf() const { return activeSelf_; }
+    // Active, and every parent too, in a scene (never inside a prototype).
     bool activeInHierarchy() const;
+    // Part of a prototype's tree.
+    bool isPrototype() const;
     void SetActive(bool active);
 
-    // Marks this top-level object (with its children) to survive scene loads.
+    // Marks this top-level object (with its children) to survive scene loads; nothing for a prototype.
     void DontDestroyOnLoad();
     bool keptAcrossScenes() const;
 
@@ -65,20 +85,26 @@ class SceneObject : public Object {
     friend struct EngineAccess;
     SceneObject() = default;
     static SceneObject* NewObject(std::string name);
+    // A new object with its transform, attached under parent; no handler runs.
+    static SceneObject* Make(std::string name, Transform* parent, const ComponentType* transformType);
     Component* AddComponentImpl(std::unique_ptr<Component> c);
 
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool kept_ = false;
+    bool prototype_ = false;  // on the root of a prototype
     bool destroying_ = false;
     std::uint64_t seq_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
 // Deferred destruction: x stays live until the deferred-destruction step of the frame in which
-// t scaled seconds have passed. Objects and components alike.
+// t scaled seconds have passed. Objects and components alike. Assets (IsAsset) are refused with a
+// log line: they belong to their bundle.
 void Destroy(Object* x, double t = 0);
 // Acts at once: handlers run and references read null; memory is freed when the running step returns.
-void DestroyImmediate(Object* x);
+// An asset is refused with a log line unless allowDestroyingAssets; then it is destroyed, and every
+// reference to it reads null.
+void DestroyImmediate(Object* x, bool allowDestroyingAssets = false);
 
 }  // namespace engine

@@ -2,15 +2,51 @@
 
 #include <algorithm>
 
+#include "platform/engine/JsonValues.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine {
 
-JEX_DEFINE_COMPONENT(Transform, Component, "Engine.Transform", nullptr)
+namespace {
+void TransformFields(ComponentType& t) {
+    t.Field("localPosition", &Transform::localPosition)
+        .Field("localRotation", &Transform::localRotation)
+        .Field("localScale", &Transform::localScale);
+}
+void RectTransformFields(ComponentType& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+}  // namespace
+
+JEX_DEFINE_COMPONENT(Transform, Component, "Engine.Transform", &TransformFields)
+JEX_DEFINE_COMPONENT(RectTransform, Transform, "Engine.RectTransform", &RectTransformFields)
 
 void Transform::SetParent(Transform* p) {
     if (p == parent_ || p == this) return;
     if (p && p->IsChildOf(this)) return;  // would make a cycle
+    // A prototype is an asset: nothing moves into or out of one, or copies would change with it.
+    if (p && sceneObject() && p->sceneObject() &&
+        sceneObject()->isPrototype() != p->sceneObject()->isPrototype()) {
+        Log::Error("Setting the parent of " + sceneObject()->name() + " to " + p->sceneObject()->name() +
+                       " is refused: an object template's tree is changed only by its own objects",
+                   sceneObject());
+        return;
+    }
+    if (!p && sceneObject() && sceneObject()->isPrototype()) {
+        Log::Error("Moving " + sceneObject()->name() + " out of its object template is refused",
+                   sceneObject());
+        return;
+    }
+    AttachTo(p);
+}
+
+void Transform::AttachTo(Transform* p) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);

@@ -12,7 +12,9 @@ class Transform : public Component {
     JEX_COMPONENT(Transform)
   public:
     Transform* parent() const { return parent_; }
-    // Moves this transform under p (null: to the top level), keeping the local values.
+    // Moves this transform under p (null: to the top level), keeping the local values. A move that
+    // would make a cycle, or take an object into or out of an object template (a prototype), is
+    // refused (the latter logged).
     void SetParent(Transform* p);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const;
@@ -37,6 +39,8 @@ class Transform : public Component {
   private:
     friend class SceneObject;
     friend struct EngineAccess;
+    // SetParent without its checks, for objects being made.
+    void AttachTo(Transform* p);
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -5,8 +5,8 @@
 namespace jexlua {
 
 RegistrationList EngineBindList() {
-    return {&RegisterEngineValues, &RegisterEngineObjects, &RegisterEngineWaits, &RegisterEngineServices,
-            &RegisterEngineRandom};
+    return {&RegisterEngineValues,   &RegisterEngineObjects, &RegisterEngineWaits,
+            &RegisterEngineServices, &RegisterEngineRandom,  &RegisterEngineAssets};
 }
 
 RegistrationList EngineUIBindList() {

@@ -9,5 +9,6 @@ void RegisterEngineObjects(lua_State* L);   // objects, components, transforms, 
 void RegisterEngineWaits(lua_State* L);     // wait instructions, operations, routines
 void RegisterEngineServices(lua_State* L);  // time, application, screen, prefs, scenes, log
 void RegisterEngineRandom(lua_State* L);    // the random source: InitState, Range, value
+void RegisterEngineAssets(lua_State* L);    // asset classes, bundles and their requests, resources
 
 }  // namespace jexlua

@@ -26,6 +26,12 @@ void DestroyObject(Object* o) {
 void DestroyObjectAfter(Object* o, double t) {
     Destroy(o, t);
 }
+void DestroyNow(Object* o) {
+    DestroyImmediate(o);
+}
+void DestroyNowAllowingAssets(Object* o, bool allowDestroyingAssets) {
+    DestroyImmediate(o, allowDestroyingAssets);
+}
 
 SceneObject* NewSceneObject(std::string name) {
     return SceneObject::Create(std::move(name));
@@ -68,7 +74,7 @@ void RegisterEngineObjects(lua_State* L) {
         .Property<&Object::name, &Object::setName>("name")
         .Method<&InstanceId>("GetInstanceID")
         .StaticOverloads<&DestroyObject, &DestroyObjectAfter>("Destroy")
-        .Static<&DestroyImmediate>("DestroyImmediate");
+        .StaticOverloads<&DestroyNow, &DestroyNowAllowingAssets>("DestroyImmediate");
     Class<SceneObject, Object>(L, "Engine.SceneObject")
         .Factory<&NewSceneObjectUnnamed, &NewSceneObject>()
         .Property<&SceneObject::transform>("transform")

@@ -10,6 +10,9 @@
 
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
 #include "script/CryptographHelper.h"
 #include "script/KeyVData.h"
 #include "tests/support/TestEngine.h"
@@ -189,6 +192,9 @@ TEST_F(Jexpack, BadArgumentsGetTheUsageAndCode2) {
 TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
     WriteFile(P("outside.txt"), "secret");
     WriteFile(P("art/inside.txt"), "fine");
+    WriteFile(P("art/nameless.json"), R"({"layer": 5})");
+    WriteFile(P("art/badref.json"),
+              R"({"name": "a", "components": [{"type": "X", "fields": {"f": {"path": "", "asset": "b"}}}]})");
     fs::create_symlink(P("outside.txt"), P("art/link.txt"));
     fs::create_directories(P("elsewhere"));
     WriteFile(P("elsewhere/x.txt"), "x");
@@ -226,6 +232,11 @@ TEST_F(Jexpack, RefusesLinksEscapingPathsAndBrokenInputWithCode1) {
         {desc("text", "absent.txt"), "cannot open"},
         {desc("movie", "inside.txt"), "unknown kind \"movie\""},
         {desc("data", "inside.txt"), "not JSON"},
+        {desc("template", "inside.txt"), "not JSON"},
+        {desc("template", "nameless.json"), "nameless.json: template: an object has no string \"name\""},
+        {desc("scene", "nameless.json"), "nameless.json: scene: no array \"roots\""},
+        {desc("template", "badref.json"),
+         "badref.json: a: component 0: field f: a reference names a \"path\" or an \"asset\""},
         {{"bundle", "--out", P("out.u3d"), "--dir", P("tree")}, "sneaky.txt: symbolic link refused"},
         {{"bundle", "--out", P("out.u3d"), "--dir", P("nowhere")}, "cannot open folder"},
         {{"bundle", "--out", P("out.u3d"), "--dir", P("pipes")}, "pipe.txt: not a regular file or folder"},
@@ -400,6 +411,11 @@ TEST_F(Jexpack, ManifestFromDescriptionsOpensAsThePlayerReadsIt) {
               (std::vector<std::string>{"ui/fonts.u3d", "common.u3d"}));
     EXPECT_EQ(m->GetAllDependencies("ui/main.sd.u3d"),
               (std::vector<std::string>{"common.u3d", "ui/fonts.u3d"}));
+    // As an asset of its bundle, decoded once.
+    auto* asset = bundle->LoadAsset<engine::AssetBundleManifest>(engine::kManifestAssetName);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(bundle->LoadAsset<engine::AssetBundleManifest>(engine::kManifestAssetName), asset);
+    EXPECT_EQ(asset->GetAllAssetBundles(), m->GetAllAssetBundles());
 
     // Written elsewhere than "android" it is still written, with a word on where the player looks.
     auto elsewhere = Run({"manifest", "--out", P("manifest.u3d"), "--desc", P("art/common.json")});
@@ -466,4 +482,26 @@ TEST_F(Jexpack, ManifestAndBundleRefuseCyclesMissingBundlesUnsafeNamesAndWrongVa
     auto none = Run({"manifest", "--out", P("out/android")});
     EXPECT_EQ(none.code, 2);
     EXPECT_NE(none.err.find("--desc is required"), std::string::npos) << none.err;
+}
+
+TEST_F(Jexpack, TemplatesAndScenesFromADescriptionLoadAsThePlayerReadsThem) {
+    WriteFile(P("art/desc.json"), R"({"name": "ui/main.u3d", "dependencies": [], "assets": [
+        {"name": "Canvas", "kind": "template", "file": "canvas.json"},
+        {"name": "lobby", "kind": "scene", "file": "lobby.json"}]})");
+    WriteFile(P("art/canvas.json"),
+              R"({"name": "Canvas", "layer": 5, "transform": {"type": "Engine.RectTransform"},
+        "components": [{"type": "Engine.Camera", "fields": {"cullingMask": 32}}], "children": [{"name": "Panel"}]})");
+    WriteFile(P("art/lobby.json"),
+              R"({"roots": [{"name": "Sky"}, {"name": "Ground", "children": [{"name": "Grass"}]}]})");
+    auto r = Run({"bundle", "--out", P("out/main.u3d"), "--desc", P("art/desc.json")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto b = AssetBundle::LoadFromFile(P("out/main.u3d"));
+    auto* canvas = b->LoadAsset<engine::SceneObject>("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->layer, 5);
+    EXPECT_EQ(canvas->GetComponent<engine::Camera>()->cullingMask, 32);
+    EXPECT_EQ(b->GetAllScenePaths(), (std::vector<std::string>{"lobby"}));
+    engine::SceneManager::LoadScene("lobby");
+    Step();
+    EXPECT_NE(engine::SceneObject::Find("/Ground/Grass"), nullptr);
 }

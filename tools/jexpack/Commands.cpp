@@ -12,6 +12,7 @@
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/BundleName.h"
+#include "platform/engine/ObjectTemplate.h"
 #include "script/CryptographHelper.h"
 #include "script/KeyVData.h"
 #include "tools/jexpack/SafeTree.h"
@@ -44,7 +45,18 @@ void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& by
         } catch (const engine::AssetBundleError& e) {
             throw ToolError(what + ": " + e.what());
         }
-    } else if (kind == AssetKind::Data || kind == AssetKind::Template || kind == AssetKind::Scene) {
+    } else if (kind == AssetKind::Template || kind == AssetKind::Scene) {
+        // The shape of the tree; component types and fields are the player's to know.
+        nlohmann::json tree = ParseJson(bytes, what);
+        try {
+            if (kind == AssetKind::Template)
+                engine::ObjectTemplate::CheckShape(tree);
+            else
+                engine::ObjectTemplate::CheckSceneShape(tree);
+        } catch (const engine::TemplateError& e) {
+            throw ToolError(what + ": " + e.what());
+        }
+    } else if (kind == AssetKind::Data) {
         ParseJson(bytes, what);
     }
 }
