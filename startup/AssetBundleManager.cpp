@@ -516,7 +516,13 @@ void AssetBundleManager::UpdateOperations() {
     const std::uint64_t generation = tableGeneration_;
     for (std::size_t i = 0; i < m_InProgressOperations_.size();) {
         OperationPtr op = m_InProgressOperations_[i];
-        bool keep = op->Update();
+        bool keep = false;
+        try {
+            keep = op->Update();
+        } catch (const std::exception& e) {
+            // One failing operation must not stop the others, nor fail again every frame.
+            op->Fail(e.what());
+        }
         if (tableGeneration_ != generation) return;  // an unload-all dropped the list under way
         if (i >= m_InProgressOperations_.size() || m_InProgressOperations_[i] != op) continue;
         if (keep) {
