@@ -127,6 +127,8 @@ void JexGameClient::Step() {
         Close();
         engine::Log::Error(fmt::format("JexGameClient, Update Error. ({0})", e.what()));
     }
+    // A callback destroyed the component (it was disposed then): nothing more to report.
+    if (!alive()) return;
     if (shared_->isConnectStateChange) {
         shared_->connectStateChangeTimer =
             shared_->connectStateChangeTimer + static_cast<float>(engine::Time::deltaTime());

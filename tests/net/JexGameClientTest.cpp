@@ -18,6 +18,7 @@
 #include "platform/engine/Time.h"
 #include "tests/net/LoopbackPeer.h"
 #include "tests/platform/LuaTestFixture.h"
+#include "tests/support/GameServerProcess.h"
 
 using namespace jex;
 
@@ -375,6 +376,33 @@ TEST_F(GameClient, DestroyingTheRootDisposesTheConnection) {
     EXPECT_TRUE(peer.AtEnd(10)) << "the socket is closed";
     Step(5, kDt);
     EXPECT_EQ(Events(), "");
+}
+
+// Scripts against jexgameserver, with the packet settings on both sides: the login reply, the push
+// the server sends by itself and an echo, decoded; with the skip switch the push logs a mismatch.
+TEST_F(GameClient, ScriptsLogInAndEchoAgainstTheGameServer) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip);
+        std::vector<std::string> args = {"--magic-code", "17", "--compress", "1"};
+        if (skip) args.push_back("--skip-index");
+        jextest::GameServerProcess server(JEXGAMESERVER_PATH, args);
+        lua->DoString(R"(
+            local api = pbproc.api
+            api.pbproc_set_magic_code(17)
+            api.pbproc_set_encode_compress(true)
+            client.OnConnectCallback = function(ok)
+                events[#events + 1] = "connect " .. tostring(ok)
+                client:SendMessage("carol", 1001)
+                client:SendMessage(string.rep("e", 300), 1003)
+            end
+        )");
+        lua->DoString("client:ConnectToServer('127.0.0.1', " + std::to_string(server.port()) + ")");
+        ASSERT_TRUE(StepUntil([&] { return lua->Global("events").Length() >= 4; }, 10, kDt));
+        EXPECT_EQ(Events(), "connect true|1002 welcome carol|2001 push 1|1004 " + std::string(300, 'e'));
+        EXPECT_EQ(Logged(engine::LogType::Error, "MessageIndex Error. id:2001, receive:3, expect:2"), skip);
+        lua->DoString("client:Dispose()");
+        Step(1, kDt);
+    }
 }
 
 }  // namespace
