@@ -275,7 +275,7 @@ void PushValue(lua_State* L, const pb::Message& m, const FD& f, int i, int depth
 }
 
 void PushMessage(lua_State* L, const pb::Message& m, int depth) {
-    if (depth > kMaxDepth + 1 || !lua_checkstack(L, 6))
+    if (depth > kMaxDepth || !lua_checkstack(L, 6))
         throw std::runtime_error("decode: nesting deeper than " + std::to_string(kMaxDepth));
     const pb::Reflection& r = *m.GetReflection();
     std::vector<const FD*> fields;
@@ -334,7 +334,7 @@ int Encode(lua_State* L) {
     const pb::Descriptor& d = Type(L, "encode");
     luaL_checktype(L, 2, LUA_TTABLE);
     std::unique_ptr<pb::Message> m(Reg(L).factory.GetPrototype(&d)->New());
-    Encoder(L).Message(2, *m, d.full_name(), 1);
+    Encoder(L).Message(2, *m, d.full_name(), 0);  // depth: messages nested below this one
     std::string out;
     if (!m->SerializePartialToString(&out))
         throw std::runtime_error("encode " + d.full_name() + ": cannot serialise");
@@ -357,7 +357,7 @@ int Decode(lua_State* L) {
     if (!m->IsInitialized())
         throw std::runtime_error("decode " + d.full_name() + ": missing required fields " +
                                  m->InitializationErrorString());
-    PushMessage(L, *m, 1);
+    PushMessage(L, *m, 0);
     return 1;
 }
 

@@ -98,11 +98,14 @@ std::string Nested(int n) {
 }
 
 TEST_F(ProtobufC, DecodingNestingPastTheLimitIsAnError) {
-    for (auto [levels, outcome] : {std::pair{90, "no error"}, std::pair{101, "do not match the schema"}}) {
+    for (auto [levels, outcome] : {std::pair{100, "no error"}, std::pair{101, "do not match the schema"}}) {
         const std::string bytes = Nested(levels);
         lua_pushlstring(lua->state(), bytes.data(), bytes.size());
         lua_setglobal(lua->state(), "nested");
         EXPECT_NE(ErrorOf("pb.decode('game.Node', nested)").find(outcome), std::string::npos) << levels;
+        if (levels == 100) {  // what decodes, encodes again
+            EXPECT_EQ(ErrorOf("pb.encode('game.Node', pb.decode('game.Node', nested))"), "no error");
+        }
     }
 }
 
