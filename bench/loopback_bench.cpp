@@ -7,12 +7,6 @@
 // fixes their wall time). Figures: frames lost and reordered on the project side, and the p99 of
 // its frame step.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <asio/connect.hpp>
@@ -39,8 +33,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/lua/Binding.h"
 #include "script/BindCustom.h"
-
-extern char** environ;
+#include "tests/support/GameServerProcess.h"
 
 namespace {
 
@@ -69,47 +62,12 @@ double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-class Server {
-  public:
-    Server() {
-        auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-        std::string program = (self.parent_path() / "tools" / "jexgameserver").string();
-        std::vector<std::string> args = {program, "--port", "0"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        if (::posix_spawn(&pid_, program.c_str(), &fa, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + program);
-        posix_spawn_file_actions_destroy(&fa);
-        ::close(out[1]);
-        std::string line;
-        char ch = 0;
-        pollfd p{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&p, 1, 10000) > 0 &&
-               ::read(out[0], &ch, 1) == 1)
-            line += ch;
-        ::close(out[0]);
-        port_ = std::atoi(line.c_str());
-        if (port_ <= 0) throw std::runtime_error("jexgameserver printed no port");
-    }
-    ~Server() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    int port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+// jexgameserver from the build, beside this program's folder.
+std::string ServerProgram() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" /
+            "jexgameserver")
+        .string();
+}
 
 // Calls tick(frames to send now) once a frame until the load's end, then drain() until it says
 // done or two seconds pass.
@@ -147,7 +105,7 @@ void BM_loopback_project(benchmark::State& state) {
                 received = received + 1
             end
         )");
-        Server server;
+        jextest::GameServerProcess server(ServerProgram(), {});
         auto* client = jex::JexGameClient::Instance();
         client->ConnectToServer("127.0.0.1", server.port());
         const auto wait = Clock::now() + std::chrono::seconds(10);
@@ -186,7 +144,7 @@ void BM_loopback_project(benchmark::State& state) {
 
 void BM_loopback_asio(benchmark::State& state) {
     for (auto _ : state) {
-        Server server;
+        jextest::GameServerProcess server(ServerProgram(), {});
         asio::io_context io;
         asio::ip::tcp::socket socket(io);
         socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port())});

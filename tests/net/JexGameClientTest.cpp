@@ -111,6 +111,12 @@ class GameClient : public jextest::LuaTest {
         });
     }
     ScriptedTransport& Current() { return *transports.back(); }
+    // A scripted transport that has reported a successful connect.
+    void ScriptedConnection() {
+        UseScripted();
+        ConnectNow();
+        Current().Result(true);
+    }
     // Starts a connect and runs the frame in which the attempt begins.
     void ConnectNow(const std::string& code = "client:ConnectToServer('127.0.0.1', 7001)") {
         lua->DoString(code);
@@ -165,9 +171,7 @@ TEST_F(GameClient, TheConnectResultIsReportedOnceHalfASecondOfScaledTimeHasPasse
 }
 
 TEST_F(GameClient, AtTimeScaleZeroNothingIsReportedAndADelayedConnectNeverStarts) {
-    UseScripted();
-    ConnectNow();
-    Current().Result(true);
+    ScriptedConnection();
     engine::Time::SetTimeScale(0);
     Step(100, kDt);
     EXPECT_EQ(Events(), "");
@@ -207,9 +211,7 @@ TEST_F(GameClient, MessageIndexesCountFromOneAfterEachResultAndWrap) {
 }
 
 TEST_F(GameClient, AMismatchedIndexIsLoggedAndDeliveredAndTheCounterGoesOn) {
-    UseScripted();
-    ConnectNow();
-    Current().Result(true);
+    ScriptedConnection();
     Current().Receive(Frame("a", 7, 1));
     Current().Receive(Frame("b", 7, 5));
     Current().Receive(Frame("c", 7, 3));
@@ -239,9 +241,7 @@ TEST_F(GameClient, FramesWhileNotConnectedAreDroppedWithoutCounting) {
 }
 
 TEST_F(GameClient, TheStepsErrorRoadClosesAndReportsInTheSameStep) {
-    UseScripted();
-    ConnectNow();
-    Current().Result(true);
+    ScriptedConnection();
     Step(5, kDt);
     EXPECT_EQ(Events(), "connect true");
     Current().throwInUpdate = true;
@@ -261,9 +261,7 @@ TEST_F(GameClient, TheStepsErrorRoadClosesAndReportsInTheSameStep) {
 }
 
 TEST_F(GameClient, ClosesFromTheTransportAreLoggedAndReportedOnce) {
-    UseScripted();
-    ConnectNow();
-    Current().Result(true);
+    ScriptedConnection();
     Step(5, kDt);
     Events();
     Current().Closed("NetWork, SendMessage Error:broken pipe");
@@ -283,9 +281,7 @@ TEST_F(GameClient, ClosesFromTheTransportAreLoggedAndReportedOnce) {
 }
 
 TEST_F(GameClient, DisposeReportsNothingAndKeepsTheMessageCallback) {
-    UseScripted();
-    ConnectNow();
-    Current().Result(true);
+    ScriptedConnection();
     lua->DoString("client:Dispose()");
     EXPECT_EQ(Current().disposed, 1);
     Step(10, kDt);
