@@ -84,6 +84,7 @@ void Schedule(Tick tick, Drain drain) {
         tick(target - due);
         due = target;
     }
+    tick(static_cast<long>(g_seconds * kRate) - due);  // the load's last frames, due at its end
     const auto stop = Clock::now() + std::chrono::seconds(2);
     while (!drain() && Clock::now() < stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
