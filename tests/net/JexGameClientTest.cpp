@@ -16,6 +16,7 @@
 #include "net/PbprocApi.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/lua/EngineBindings.h"
 #include "tests/net/LoopbackPeer.h"
 #include "tests/platform/LuaTestFixture.h"
 #include "tests/support/GameServerProcess.h"
@@ -86,6 +87,7 @@ class GameClient : public jextest::LuaTest {
   protected:
     void SetUp() override {
         LuaTest::SetUp();
+        for (auto reg : jexlua::EngineBindList()) reg(lua->state());
         for (auto reg : NetBindList()) reg(lua->state());
         lua->DoString(R"(
             events = {}
@@ -301,6 +303,7 @@ TEST_F(GameClient, CallsInsideAMessageCallbackAreSafe) {
         {"client:Dispose()", "1 a"},
         {"client:Close()", "1 a|close"},  // frames behind the close find it closed
         {"client:ConnectToServer('127.0.0.1', 7003)", "1 a|1 b"},
+        {"Engine.Object.DestroyImmediate(client)", "1 a"},  // destroyed: disposed, nothing more
     };
     for (const auto& [call, seen] : cases) {
         SCOPED_TRACE(call);
@@ -317,7 +320,7 @@ TEST_F(GameClient, CallsInsideAMessageCallbackAreSafe) {
         Current().Receive(two);
         Step(1, kDt);
         EXPECT_EQ(Events(), seen);
-        lua->DoString("client:Dispose()");
+        lua->DoString("client = JexGameClient.Instance client:Dispose()");
         Step(1, kDt);
         Events();
     }
