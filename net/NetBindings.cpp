@@ -1,13 +1,15 @@
 #include "net/NetBindings.h"
 
+#include "net/JexGameClient.h"
+
 namespace jex {
 
 jexlua::RegistrationList NetBindList() {
-    return {&RegisterPacketUtil, &RegisterPbprocApi};
+    return {&RegisterPacketUtil, &RegisterPbprocApi, &RegisterJexGameClient};
 }
 
 engine::ComponentTypeList NetComponentTypes() {
-    return {};
+    return {&JexGameClient::StaticType};
 }
 
 }  // namespace jex

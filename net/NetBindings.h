@@ -11,6 +11,7 @@ jexlua::RegistrationList NetBindList();
 engine::ComponentTypeList NetComponentTypes();
 
 // One registration function a type, each beside the class it registers (<Class>_lua.cpp).
+void RegisterJexGameClient(lua_State* L);
 void RegisterPacketUtil(lua_State* L);
 void RegisterPbprocApi(lua_State* L);
 

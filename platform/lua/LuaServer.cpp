@@ -17,6 +17,7 @@
 #include "platform/engine/StaticReset.h"
 #include "platform/lua/LuaClass.h"
 #include "platform/lua/LuaInternal.h"
+#include "platform/luapb/ProtobufC.h"
 
 extern "C" int luaopen_lpeg(lua_State* L);
 
@@ -38,7 +39,7 @@ struct NativeLibrary {
 };
 // The libraries known without AddNativeLibrary; the static reset puts the list back to these.
 std::vector<NativeLibrary> BuiltInLibraries() {
-    return {{"lpeg", luaopen_lpeg}};
+    return {{"lpeg", luaopen_lpeg}, {"protobuf.c", luaopen_protobuf_c}};
 }
 std::vector<NativeLibrary>& NativeLibraries() {
     static std::vector<NativeLibrary> libs = BuiltInLibraries();

@@ -46,7 +46,8 @@ struct BindOptions {
 using ModuleLoader = std::function<const std::vector<std::uint8_t>*(const std::string& name)>;
 void SetModuleLoader(ModuleLoader loader);
 
-// Adds a native library that "lua3rdmeta" may name ("lpeg" is there from the start).
+// Adds a native library that "lua3rdmeta" may name ("lpeg" and "protobuf.c" are there from the
+// start).
 void AddNativeLibrary(const std::string& name, lua_CFunction open);
 
 class LuaServer {

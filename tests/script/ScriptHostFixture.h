@@ -32,7 +32,7 @@ class ScriptHostTest : public EngineTest {
         WriteFile(std::filesystem::path(package()) / "assets/android/lua.u3d",
                   std::string(sealed.begin(), sealed.end()));
         WriteFile(std::filesystem::path(package()) / "resources/des.json", keys.ToJson().dump());
-        WriteFile(std::filesystem::path(package()) / "resources/lua3rdmeta.txt", "lpeg\n");
+        WriteFile(std::filesystem::path(package()) / "resources/lua3rdmeta.txt", "lpeg\nprotobuf.c\n");
     }
 
     // Starts the state and waits until the manager is ready or has failed.

@@ -1,10 +1,17 @@
 #include "tools/jexpack/Commands.h"
 
 #include <openssl/rand.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -304,6 +311,62 @@ std::string RunKeygen(const std::string& out) {
     std::string text = KeysText(FreshKeys());
     Write(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), kSecretMode);
     return "wrote " + out;
+}
+
+namespace {
+
+// Debian's compiler, by its full path: nothing in the environment picks another program.
+constexpr const char* kProtoc = "/usr/bin/protoc";
+
+// Runs args[0] with args and no shell; its exit status.
+int Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw ToolError(std::string("cannot run ") + argv[0] + " (is protobuf-compiler installed?)");
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) throw ToolError("lost the protoc process");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+}  // namespace
+
+std::string RunProto(const std::string& src, const std::string& out) {
+    std::error_code ec;
+    if (!fs::is_directory(src, ec)) throw ToolError(src + ": no such folder");
+    const fs::path root = fs::canonical(src);
+    // Every .proto below the folder that is a file of its own (links are not followed), in a fixed
+    // order; given as absolute paths, which protoc maps into the folder and never reads as options.
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_symlink() || !it->is_regular_file() || it->path().extension() != ".proto") continue;
+        files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw ToolError(src + ": no .proto files");
+
+    std::string tmpl = (fs::temp_directory_path() / "jexpack-proto-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw ToolError("cannot make a temporary folder");
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            std::error_code e;
+            fs::remove_all(p, e);
+        }
+    } cleanup{tmpl};
+    const fs::path set = cleanup.p / "set.pb";
+    std::vector<std::string> args = {kProtoc, "--include_imports", "--descriptor_set_out=" + set.string(),
+                                     "--proto_path=" + root.string()};
+    args.insert(args.end(), files.begin(), files.end());
+    if (int rc = Spawn(args); rc != 0)
+        throw ToolError(src + ": protoc failed (exit " + std::to_string(rc) + ")");
+    std::ifstream in(set, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Write(out, bytes);
+    return "wrote " + out + " (" + std::to_string(files.size()) + " .proto files)";
 }
 
 }  // namespace jexpack

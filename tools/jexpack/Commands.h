@@ -35,6 +35,9 @@ std::string RunBundle(const BundleOptions& o);
 std::string RunManifest(const ManifestOptions& o);
 std::string RunScripts(const ScriptsOptions& o);
 std::string RunKeygen(const std::string& out);
+// Compiles every .proto below src (Debian's protoc) into one serialised FileDescriptorSet with its
+// imports: the schema asset that 'protobuf.c' registers.
+std::string RunProto(const std::string& src, const std::string& out);
 
 // Writes bytes to path atomically, making its folder; mode is the new file's permission bits. Throws
 // ToolError when a file stands where a folder must be, or the write fails.

@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "       jexpack keygen --out KEY.json\n"
     "       jexpack regions --map MAP.txt --out REGIONS.json\n"
     "       jexpack config --desc DESC.json --out CONFIG.json [--remote-out DOCUMENT.json]\n"
+    "       jexpack proto --src DIR --out SCHEMA.bytes\n"
     "Options take their value as --name value or --name=value.\n";
 
 struct UsageError {
@@ -119,6 +120,10 @@ std::string Run(int argc, char** argv) {
         auto o = Options(argc, argv, {"--desc", "--out", "--remote-out"});
         RefuseSharedOutputs(o, {"--out", "--remote-out"});
         return jexpack::RunConfig({Required(o, "--desc"), Required(o, "--out"), Optional(o, "--remote-out")});
+    }
+    if (cmd == "proto") {
+        auto o = Options(argc, argv, {"--src", "--out"});
+        return jexpack::RunProto(Required(o, "--src"), Required(o, "--out"));
     }
     throw UsageError{"unknown command " + cmd};
 }
