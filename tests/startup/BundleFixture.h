@@ -81,6 +81,8 @@ class BundleTestOf : public Base {
         WriteBytes(PlatformFolder() / "android", w.Finish());
     }
 
+    static engine::AssetType Type(const char* name) { return engine::AssetType::Named(name).value(); }
+
     // The record's count, or -1 when the bundle is not open.
     static int Count(const std::string& name) {
         auto& t = Manager::loadedAssetBundles();
