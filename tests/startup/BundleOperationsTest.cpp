@@ -110,7 +110,8 @@ TEST_F(BundleOperations, AsyncLoadsAdvanceFrameByFrame) {
     auto* text = dynamic_cast<engine::TextAsset*>(second->GetAsset());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), "ui.u3d");
-    EXPECT_EQ(Manager::LoadAsset("ui.u3d", "readme", Type("Engine.TextAsset"), false), text) << "decoded once";
+    EXPECT_EQ(Manager::LoadAsset("ui.u3d", "readme", Type("Engine.TextAsset"), false), text)
+        << "decoded once";
 
     // A bundle that is open already only takes a reference.
     Manager::LoadAssetAsync("ui.u3d", "readme", Type("Engine.TextAsset"));
@@ -170,8 +171,8 @@ TEST_F(BundleOperations, FailedBundleLoadsEndTheOperationsWaitingOnThem) {
 
     // An operation made after a failure is not failed by it: it waits for its bundle, which a later
     // load may open.
-    auto own =
-        std::make_shared<jex::AssetBundleLoadAssetOperationFull>("missing.u3d", "a", Type("Engine.TextAsset"));
+    auto own = std::make_shared<jex::AssetBundleLoadAssetOperationFull>("missing.u3d", "a",
+                                                                        Type("Engine.TextAsset"));
     EXPECT_TRUE(own->Update());
     EXPECT_TRUE(own->error.empty());
     Bundle("missing.u3d");
