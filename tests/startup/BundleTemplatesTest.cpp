@@ -57,6 +57,15 @@ TEST_F(BundleTemplates, CopiesCarryTheirBundlesReferenceAndReleaseIt) {
         Manager::LoadAsset("ui/dialogs.u3d", "Dialog", Type("Engine.SceneObject"), false));
     ASSERT_TRUE(prototype);
 
+    auto all = Manager::LoadAllAssets("ui/dialogs.u3d", Type("Engine.SceneObject"));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 2u);
+    EXPECT_EQ((*all)[0], prototype.get());
+    EXPECT_EQ((*all)[1]->name(), "Hint");
+    EXPECT_FALSE(Manager::LoadAllAssets("missing.u3d", Type("Engine.Object")));
+    EXPECT_EQ(Count("ui/dialogs.u3d"), 3);
+    EXPECT_TRUE(Manager::UnloadAssetBundle("ui/dialogs.u3d", true));
+
     // A missing template is null; the reference taken for the bundle stays.
     EXPECT_EQ(Manager::InstantiateSceneObject("ui/dialogs.u3d", "Nothing"), nullptr);
     EXPECT_EQ(Count("ui/dialogs.u3d"), 3);
