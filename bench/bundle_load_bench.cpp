@@ -1,6 +1,6 @@
-// Opening a bundle through the asset bundle manager and reading one 1 MB stored asset from it, then
-// releasing it, against a plain libzip read of the same entry from the same file, and against fread
-// of the same bytes from a file of their own.
+// Opening a bundle through the asset bundle manager and loading one 1 MB stored text asset from it,
+// then releasing it with its assets, against a plain libzip read of the same entry from the same file, and
+// against fread of the same bytes from a file of their own.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <zip.h>
@@ -17,6 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/StaticReset.h"
+#include "platform/engine/TextAsset.h"
 #include "script/BindCustom.h"
 #include "startup/AssetBundleManager.h"
 
@@ -73,12 +74,11 @@ void Check(bool ok, const char* what) {
 
 void BM_bundle_load_1mb_manager(benchmark::State& s) {
     using M = jex::AssetBundleManager;
+    const engine::AssetType type = engine::AssetType::Of<engine::TextAsset>();
     for (auto _ : s) {
-        M::Record record = M::LoadAssetBundle(kBundle, true, true);
-        Check(record && record->assetBundle(), "the bundle did not open");
-        std::vector<std::uint8_t> got = record->assetBundle()->LoadBytes(kAsset);
-        Check(got.size() == kAssetBytes, "short asset");
-        benchmark::DoNotOptimize(got.data());
+        auto* text = dynamic_cast<engine::TextAsset*>(M::LoadAsset(kBundle, kAsset, type));
+        Check(text && text->bytes().size() == kAssetBytes, "the asset did not load");
+        benchmark::DoNotOptimize(text->bytes().data());
         Check(M::UnloadAssetBundle(kBundle, true), "not released");
     }
 }
@@ -113,8 +113,8 @@ void BM_bundle_load_1mb_fread(benchmark::State& s) {
     }
 }
 
-// Alternating the sides over several repetitions and keeping each one's best time keeps another
-// process's load from deciding the ratio.
+// Interleaving the sides' repetitions and keeping each one's best time keeps another process's load
+// from deciding the ratio.
 #define JEX_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(7)->MinTime(0.1)
 JEX_BENCH(BM_bundle_load_1mb_libzip);
 JEX_BENCH(BM_bundle_load_1mb_manager);
@@ -125,14 +125,11 @@ JEX_BENCH(BM_bundle_load_1mb_fread);
 int main(int argc, char** argv) {
     jex::BindCustom::RegisterComponentTypes();
     F();
-    benchmark::Initialize(&argc, argv);
+    jexbench::InitializeInterleaved(argc, argv);
     jexbench::BestTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto best = [&](const char* side) {
-        auto it = reporter.best.find(std::string("BM_bundle_load_1mb_") + side);
-        return it == reporter.best.end() ? 0.0 : it->second;
-    };
-    double manager = best("manager"), libzip = best("libzip"), fread = best("fread");
+    double manager = reporter.Best("bundle_load_1mb_manager"),
+           libzip = reporter.Best("bundle_load_1mb_libzip"), fread = reporter.Best("bundle_load_1mb_fread");
     if (manager > 0 && libzip > 0) std::printf("RATIO bundle_load_1mb %.3f\n", manager / libzip);
     if (manager > 0 && fread > 0) std::printf("FIGURE bundle_load_1mb_vs_fread %.3f x\n", manager / fread);
     benchmark::Shutdown();

@@ -105,9 +105,10 @@ void GameUtil::DestroyImmediate(engine::Object* original) {
     engine::DestroyImmediate(original);
 }
 
-void GameUtil::DestroyImmediate(engine::Object* original, bool /*allowDestroyingAssets*/) {
-    // Assets are never engine objects here, so there is nothing more to allow.
-    engine::DestroyImmediate(original);
+void GameUtil::DestroyImmediate(engine::Object* original, bool allowDestroyingAssets) {
+    // Assets (a bundle's decoded objects, a template's prototype) go only when allowed; then every
+    // handle to them reads null.
+    engine::DestroyImmediate(original, allowDestroyingAssets);
 }
 
 void GameUtil::SetLayer(engine::Transform* transform, std::int32_t layer) {

@@ -8,7 +8,7 @@
 namespace jex {
 
 AssetBundleLoadAssetOperationFull::AssetBundleLoadAssetOperationFull(std::string assetBundleName,
-                                                                     std::string assetName, std::string type)
+                                                                     std::string assetName, engine::AssetType type)
     : m_AssetBundleName(std::move(assetBundleName)),
       m_AssetName(std::move(assetName)),
       m_Type(std::move(type)),
@@ -25,7 +25,7 @@ bool AssetBundleLoadAssetOperationFull::Update() {
         return true;
     }
     if (engine::AssetBundle* bundle = record->assetBundle())
-        m_Request = AssetRequest::Start(*bundle, m_AssetName, m_Type);
+        m_Request = bundle->LoadAssetAsync(m_AssetName, m_Type);
     else
         Fail(fmt::format("{0} is not a valid asset bundle.",
                          m_AssetBundleName));  // a record emptied by a script

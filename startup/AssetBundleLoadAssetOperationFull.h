@@ -5,14 +5,14 @@
 #include <string>
 
 #include "startup/AssetBundleLoadAssetOperation.h"
-#include "startup/BundleAssets.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetBundleRequest.h"
 
 namespace jex {
 
 class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
   public:
-    // type as scripts name asset types ("Engine.TextAsset").
-    AssetBundleLoadAssetOperationFull(std::string assetBundleName, std::string assetName, std::string type);
+    AssetBundleLoadAssetOperationFull(std::string assetBundleName, std::string assetName, engine::AssetType type);
 
     // False once the asset request has started (or the operation has failed); true while the bundle
     // is not open yet.
@@ -26,8 +26,8 @@ class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
 
     std::string m_AssetBundleName;
     std::string m_AssetName;
-    std::string m_Type;
-    std::shared_ptr<AssetRequest> m_Request;
+    engine::AssetType m_Type;
+    std::shared_ptr<engine::AssetBundleRequest> m_Request;
 
   private:
     std::uint64_t since_;  // the manager's failure count when the operation was made

@@ -5,14 +5,14 @@
 namespace jex {
 
 AssetBundleLoadFromFileAsyncOperation::AssetBundleLoadFromFileAsyncOperation(
-    std::string assetBundleName, std::shared_ptr<BundleFileRequest> request, bool needUnload)
+    std::string assetBundleName, std::shared_ptr<engine::AssetBundleCreateRequest> request, bool needUnload)
     : AssetBundleDownloadOperation(std::move(assetBundleName)),
       m_request(std::move(request)),
       m_needUnload(needUnload) {}
 
 void AssetBundleLoadFromFileAsyncOperation::FinishDownload() {
     if (!served_) {
-        std::unique_ptr<engine::AssetBundle> bundle = m_request ? m_request->TakeBundle() : nullptr;
+        std::unique_ptr<engine::AssetBundle> bundle = m_request ? m_request->TakeAssetBundle() : nullptr;
         if (!bundle)
             error = fmt::format("{0} is not a valid asset bundle.", assetBundleName);
         else
@@ -35,7 +35,7 @@ void AssetBundleLoadFromFileAsyncOperation::Fail(const std::string& why) {
 std::unique_ptr<engine::AssetBundle> AssetBundleLoadFromFileAsyncOperation::TakeOver() {
     if (!m_request) return nullptr;
     m_request->CompleteNow();
-    return m_request->TakeBundle();
+    return m_request->TakeAssetBundle();
 }
 
 void AssetBundleLoadFromFileAsyncOperation::Served(std::shared_ptr<LoadedAssetBundle> record) {

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "startup/AssetBundleDownloadOperation.h"
-#include "startup/BundleFileRequest.h"
+#include "platform/engine/AssetBundleRequest.h"
 
 namespace jex {
 
 class AssetBundleLoadFromFileAsyncOperation : public AssetBundleDownloadOperation {
   public:
     AssetBundleLoadFromFileAsyncOperation(std::string assetBundleName,
-                                          std::shared_ptr<BundleFileRequest> request, bool needUnload);
+                                          std::shared_ptr<engine::AssetBundleCreateRequest> request, bool needUnload);
 
     bool downloadIsDone() const override { return !m_request || m_request->isDone(); }
     // The request's bundle becomes a record with one reference; no bundle is the error
@@ -29,7 +29,7 @@ class AssetBundleLoadFromFileAsyncOperation : public AssetBundleDownloadOperatio
     // Whether the record came from a synchronous load (it is entered already).
     bool served() const { return served_; }
 
-    std::shared_ptr<BundleFileRequest> m_request;
+    std::shared_ptr<engine::AssetBundleCreateRequest> m_request;
     bool m_needUnload;
 
   private:

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <typeinfo>
+
 #include "startup/AssetBundleManager.h"
 
 namespace jex {
@@ -9,7 +11,9 @@ namespace jex {
 bool AssetBundleLoadManifestOperation::Update() {
     AssetBundleLoadAssetOperationFull::Update();
     if (m_Request && m_Request->isDone()) {
-        engine::AssetBundleManifest* manifest = ManifestOf(GetAsset());
+        // Exactly the manifest type, nothing derived from it.
+        auto* manifest = dynamic_cast<engine::AssetBundleManifest*>(GetAsset());
+        if (manifest && typeid(*manifest) != typeid(engine::AssetBundleManifest)) manifest = nullptr;
         AssetBundleManager::SetAssetBundleManifestObject(manifest);
         if (!manifest) Fail(fmt::format("{0} holds no manifest {1}", m_AssetBundleName, m_AssetName));
         return false;

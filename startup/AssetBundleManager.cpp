@@ -8,6 +8,7 @@
 
 #include "foundation/JexDebug.h"
 #include "foundation/PathUtil.h"
+#include "platform/engine/AssetBundleRequest.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -18,8 +19,6 @@
 #include "startup/AssetBundleLoadLevelOperation.h"
 #include "startup/AssetBundleLoadManifestOperation.h"
 #include "startup/AssetBundleReference.h"
-#include "startup/BundleAssets.h"
-#include "startup/BundleFileRequest.h"
 
 namespace jex {
 
@@ -94,7 +93,7 @@ std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize
     MakeInstance();
     Record record = LoadManifest(manifestAssetBundleName);
     auto op = std::make_shared<AssetBundleLoadManifestOperation>(manifestAssetBundleName, kManifestAsset,
-                                                                 kManifestType);
+                                                                 engine::AssetType::Of<engine::AssetBundleManifest>());
     // Its bundle would never be open: the start-up that waits on it learns so instead of waiting for ever.
     if (!record) op->Fail("LoadManifest fail.");
     m_InProgressOperations_.push_back(op);
@@ -296,9 +295,9 @@ void AssetBundleManager::LoadAssetBundleAsync(const std::string& assetBundleName
     if (std::find(m_DownloadingBundles_.begin(), m_DownloadingBundles_.end(), assetBundleName) !=
         m_DownloadingBundles_.end())
         return;
-    std::shared_ptr<BundleFileRequest> request;
+    std::shared_ptr<engine::AssetBundleCreateRequest> request;
     if (!Refused(assetBundleName))
-        request = BundleFileRequest::Start(PathUtil::GetAssetBundleFilePath(assetBundleName));
+        request = engine::AssetBundle::LoadFromFileAsync(PathUtil::GetAssetBundleFilePath(assetBundleName));
     // Without a request the load fails at its first update as a file that gives no bundle does.
     m_InProgressOperations_.push_back(
         std::make_shared<AssetBundleLoadFromFileAsyncOperation>(assetBundleName, request, needUnload));
@@ -403,28 +402,23 @@ std::string AssetBundleManager::RemapVariantName(const std::string& assetBundleN
 // ---- assets -------------------------------------------------------------------------------------
 
 engine::Object* AssetBundleManager::LoadAsset(const std::string& assetBundleName,
-                                              const std::string& assetName, const std::string& type) {
-    return LoadAsset(assetBundleName, assetName, type, true);
-}
-
-engine::Object* AssetBundleManager::LoadAsset(const std::string& assetBundleName,
-                                              const std::string& assetName, const std::string& type,
+                                              const std::string& assetName, const engine::AssetType& type,
                                               bool reference) {
     if (Refused(assetName, "asset")) return nullptr;
     Record record = LoadAssetBundle(RemapVariantName(assetBundleName), reference, true);
     if (!record || !record->assetBundle()) return nullptr;
-    return LoadBundleAsset(*record->assetBundle(), assetName, type);
+    return record->assetBundle()->LoadAsset(assetName, type);
 }
 
 std::optional<std::vector<engine::Object*>> AssetBundleManager::LoadAllAssets(
-    const std::string& assetBundleName, const std::string& type) {
+    const std::string& assetBundleName, const engine::AssetType& type) {
     Record record = LoadAssetBundle(RemapVariantName(assetBundleName), true, true);
     if (!record || !record->assetBundle()) return std::nullopt;
-    return LoadBundleAssets(*record->assetBundle(), type);
+    return record->assetBundle()->LoadAllAssets(type);
 }
 
 std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsync(
-    const std::string& assetBundleName, const std::string& assetName, const std::string& type) {
+    const std::string& assetBundleName, const std::string& assetName, const engine::AssetType& type) {
     std::string name = RemapVariantName(assetBundleName);
     auto op = std::make_shared<AssetBundleLoadAssetOperationFull>(name, assetName, type);
     if (Refused(assetName, "asset")) {
@@ -440,7 +434,7 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
 engine::SceneObject* AssetBundleManager::InstantiateSceneObject(const std::string& assetBundleName,
                                                                 const std::string& assetName) {
     auto* prototype =
-        dynamic_cast<engine::SceneObject*>(LoadAsset(assetBundleName, assetName, kSceneObjectType, true));
+        dynamic_cast<engine::SceneObject*>(LoadAsset(assetBundleName, assetName, engine::AssetType::Of<engine::SceneObject>()));
     return prototype ? AssetBundleReference::CopyOf(*prototype, assetBundleName) : nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Asset.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
@@ -63,20 +64,18 @@ class AssetBundleManager : public engine::Component {
     // The asynchronous load: the named bundle opens in the background, its dependencies at once.
     static void LoadAssetBundleAsync(const std::string& assetBundleName, bool reference, bool needUnload);
 
-    // The bundle's asset of that name and type (as scripts name types: "Engine.TextAsset"), taking a
-    // reference on the bundle (kept when the asset is missing); null when either is missing.
+    // The bundle's asset of that name and type, taking a reference on the bundle (kept when the
+    // asset is missing); null when either is missing.
     static engine::Object* LoadAsset(const std::string& assetBundleName, const std::string& assetName,
-                                     const std::string& type);
-    static engine::Object* LoadAsset(const std::string& assetBundleName, const std::string& assetName,
-                                     const std::string& type, bool reference);
+                                     const engine::AssetType& type, bool reference = true);
     // Every asset of that type; nothing when the bundle is missing.
     static std::optional<std::vector<engine::Object*>> LoadAllAssets(const std::string& assetBundleName,
-                                                                     const std::string& type);
+                                                                     const engine::AssetType& type);
     // The bundle loads asynchronously (two calls for one bundle take one reference between them),
     // then the asset.
     static std::shared_ptr<AssetBundleLoadAssetOperation> LoadAssetAsync(const std::string& assetBundleName,
                                                                          const std::string& assetName,
-                                                                         const std::string& type);
+                                                                         const engine::AssetType& type);
     // A copy of the bundle's object template, tagged with an AssetBundleReference named
     // assetBundleName (as passed in, before remapping) so that destroying it releases the reference
     // the call took; null when the bundle or the template is missing.

@@ -1,4 +1,5 @@
 #include "platform/lua/Binding.h"
+#include "platform/lua/EngineBindings.h"
 #include "startup/AssetBundleLoadAssetOperation.h"
 #include "startup/AssetBundleLoadManifestOperation.h"
 #include "startup/AssetBundleManager.h"
@@ -18,20 +19,20 @@ std::shared_ptr<AssetBundleLoadManifestOperation> Initialize1(const std::string&
 // Types as scripts give them: a type table (Engine.TextAsset) or its name.
 engine::Object* LoadAsset3(const std::string& assetBundleName, const std::string& assetName,
                            jexlua::TypeArg type) {
-    return M::LoadAsset(assetBundleName, assetName, type.name);
+    return M::LoadAsset(assetBundleName, assetName, jexlua::AssetTypeFromLua(type));
 }
 engine::Object* LoadAsset4(const std::string& assetBundleName, const std::string& assetName,
                            jexlua::TypeArg type, bool reference) {
-    return M::LoadAsset(assetBundleName, assetName, type.name, reference);
+    return M::LoadAsset(assetBundleName, assetName, jexlua::AssetTypeFromLua(type), reference);
 }
 std::optional<std::vector<engine::Object*>> LoadAllAssets(const std::string& assetBundleName,
                                                           jexlua::TypeArg type) {
-    return M::LoadAllAssets(assetBundleName, type.name);
+    return M::LoadAllAssets(assetBundleName, jexlua::AssetTypeFromLua(type));
 }
 std::shared_ptr<AssetBundleLoadAssetOperation> LoadAssetAsync(const std::string& assetBundleName,
                                                               const std::string& assetName,
                                                               jexlua::TypeArg type) {
-    return M::LoadAssetAsync(assetBundleName, assetName, type.name);
+    return M::LoadAssetAsync(assetBundleName, assetName, jexlua::AssetTypeFromLua(type));
 }
 void LoadLevel1(const std::string& levelName) {
     M::LoadLevel(levelName);

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
-#include "startup/BundleAssets.h"
 
 namespace jex {
 
@@ -33,7 +32,6 @@ void LoadedAssetBundle::Dispose(bool unloadAllLoadedObjects) {
     } catch (const std::exception& e) {
         engine::Log::Error(fmt::format("error:{0}, ab:{1}", e.what(), m_AssetBundleName));
     }
-    ReleaseBundleAssets(*m_AssetBundle, unloadAllLoadedObjects);
     m_AssetBundle.reset();
 }
 

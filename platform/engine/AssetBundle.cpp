@@ -529,19 +529,23 @@ std::function<void()> AssetBundle::SceneBuilder(std::string_view sceneName) {
 
 std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
+    request->path_ = path;
     std::weak_ptr<AssetBundleCreateRequest> weak = request;
-    Engine::Post([weak, path] {
-        auto r = weak.lock();
-        if (!r) return;  // nobody waits for it any more
-        try {
-            r->bundle_ = LoadFromFile(path);
-        } catch (const std::exception& e) {
-            r->error_ = e.what();
-            Log::Error(std::string("The asset bundle could not be opened: ") + e.what());
-        }
-        r->MarkDone();
+    Engine::Post([weak] {
+        if (auto r = weak.lock()) r->CompleteNow();  // else nobody waits for it any more
     });
     return request;
+}
+
+void AssetBundleCreateRequest::CompleteNow() {
+    if (isDone()) return;
+    try {
+        bundle_ = AssetBundle::LoadFromFile(path_);
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        Log::Error(std::string("The asset bundle could not be opened: ") + e.what());
+    }
+    MarkDone();
 }
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName,

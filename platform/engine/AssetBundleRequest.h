@@ -26,9 +26,13 @@ class AssetBundleCreateRequest : public AsyncOperation {
     std::unique_ptr<AssetBundle> TakeAssetBundle();
     // Why the file gave no bundle; empty while none.
     const std::string& error() const { return error_; }
+    // Opens the file now when it has not been opened yet, so that a synchronous load of the same
+    // bundle takes this request over instead of opening the file a second time.
+    void CompleteNow();
 
   private:
     friend class AssetBundle;
+    std::string path_;
     std::unique_ptr<AssetBundle> bundle_;
     Ref<AssetBundle> taken_;
     std::string error_;

@@ -45,6 +45,19 @@ class BundleTestOf : public Base {
         WriteBytes(PlatformFolder() / name, w.Finish());
     }
 
+    // A bundle of assets of any kind: name, kind, the asset's bytes as text (JSON for templates).
+    struct Asset {
+        std::string name;
+        engine::AssetKind kind;
+        std::string content;
+    };
+    void BundleOf(const std::string& name, const std::vector<Asset>& assets) {
+        engine::AssetBundleWriter w(name);
+        for (auto& a : assets)
+            w.Add(a.name, a.kind, std::vector<std::uint8_t>(a.content.begin(), a.content.end()));
+        WriteBytes(PlatformFolder() / name, w.Finish());
+    }
+
     // Bundles of one text asset each, for every name.
     void Bundles(std::initializer_list<const char*> names) {
         for (const char* n : names) Bundle(n);
@@ -80,6 +93,8 @@ class BundleTestOf : public Base {
               std::vector<std::uint8_t>(text.begin(), text.end()));
         WriteBytes(PlatformFolder() / "android", w.Finish());
     }
+
+    static engine::AssetType Type(const char* name) { return engine::AssetType::Named(name).value(); }
 
     // The record's count, or -1 when the bundle is not open.
     static int Count(const std::string& name) {

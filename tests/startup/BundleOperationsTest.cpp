@@ -7,6 +7,7 @@
 #include "foundation/JexDebug.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/TextAsset.h"
 #include "platform/engine/Time.h"
 #include "startup/AssetBundleLoadAssetOperationFull.h"
 #include "startup/AssetBundleLoadFromFileAsyncOperation.h"
@@ -81,8 +82,8 @@ TEST_F(BundleOperations, AsyncLoadsAdvanceFrameByFrame) {
     Start({{"ui.u3d", {"dep.u3d"}}, {"dep.u3d", {}}});
     Bundles({"ui.u3d", "dep.u3d"});
 
-    auto op = Manager::LoadAssetAsync("ui.u3d", "AssetBundleManifest", "Engine.TextAsset");
-    auto second = Manager::LoadAssetAsync("ui.u3d", "readme", "Engine.TextAsset");
+    auto op = Manager::LoadAssetAsync("ui.u3d", "AssetBundleManifest", Type("Engine.TextAsset"));
+    auto second = Manager::LoadAssetAsync("ui.u3d", "readme", Type("Engine.TextAsset"));
     // The dependency opens at once, the bundle in the background.
     EXPECT_EQ(Count("dep.u3d"), 1);
     EXPECT_FALSE(Open("ui.u3d"));
@@ -106,9 +107,14 @@ TEST_F(BundleOperations, AsyncLoadsAdvanceFrameByFrame) {
     EXPECT_EQ(op->GetAsset(), nullptr) << "ui.u3d has no such asset";
     EXPECT_EQ(op->GetSceneObject(), nullptr);
     EXPECT_TRUE(second->IsDone());
+    auto* text = dynamic_cast<engine::TextAsset*>(second->GetAsset());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "ui.u3d");
+    EXPECT_EQ(Manager::LoadAsset("ui.u3d", "readme", Type("Engine.TextAsset"), false), text)
+        << "decoded once";
 
     // A bundle that is open already only takes a reference.
-    Manager::LoadAssetAsync("ui.u3d", "readme", "Engine.TextAsset");
+    Manager::LoadAssetAsync("ui.u3d", "readme", Type("Engine.TextAsset"));
     EXPECT_EQ(Count("ui.u3d"), 2);
     EXPECT_TRUE(Manager::downloadingBundles().empty());
 }
@@ -116,7 +122,7 @@ TEST_F(BundleOperations, AsyncLoadsAdvanceFrameByFrame) {
 TEST_F(BundleOperations, RoutinesWaitOnOperations) {
     Start({{"ui.u3d", {}}});
     Bundle("ui.u3d");
-    auto op = Manager::LoadAssetAsync("ui.u3d", "readme", "Engine.TextAsset");
+    auto op = Manager::LoadAssetAsync("ui.u3d", "readme", Type("Engine.TextAsset"));
     std::int64_t resumed = -1;
     struct Waiter {
         static engine::Routine Wait(engine::EnumeratorPtr op, std::int64_t* resumed) {
@@ -134,11 +140,11 @@ TEST_F(BundleOperations, FailedBundleLoadsEndTheOperationsWaitingOnThem) {
     Start({{"ui.u3d", {"gone.u3d"}}, {"gone.u3d", {}}, {"missing.u3d", {}}});
     Bundle("ui.u3d");
 
-    auto missing = Manager::LoadAssetAsync("missing.u3d", "a", "Engine.TextAsset");
-    auto refused = Manager::LoadAssetAsync("../outside.u3d", "a", "Engine.TextAsset");
-    auto badAsset = Manager::LoadAssetAsync("ui.u3d", "../a", "Engine.TextAsset");
+    auto missing = Manager::LoadAssetAsync("missing.u3d", "a", Type("Engine.TextAsset"));
+    auto refused = Manager::LoadAssetAsync("../outside.u3d", "a", Type("Engine.TextAsset"));
+    auto badAsset = Manager::LoadAssetAsync("ui.u3d", "../a", Type("Engine.TextAsset"));
     // ui.u3d opens, but its dependency never does.
-    auto noDependency = Manager::LoadAssetAsync("ui.u3d", "readme", "Engine.TextAsset");
+    auto noDependency = Manager::LoadAssetAsync("ui.u3d", "readme", Type("Engine.TextAsset"));
     auto level = Manager::LoadLevelAsync("missing.u3d", "town");
 
     EXPECT_TRUE(badAsset->IsDone());
@@ -165,8 +171,8 @@ TEST_F(BundleOperations, FailedBundleLoadsEndTheOperationsWaitingOnThem) {
 
     // An operation made after a failure is not failed by it: it waits for its bundle, which a later
     // load may open.
-    auto own =
-        std::make_shared<jex::AssetBundleLoadAssetOperationFull>("missing.u3d", "a", "Engine.TextAsset");
+    auto own = std::make_shared<jex::AssetBundleLoadAssetOperationFull>("missing.u3d", "a",
+                                                                        Type("Engine.TextAsset"));
     EXPECT_TRUE(own->Update());
     EXPECT_TRUE(own->error.empty());
     Bundle("missing.u3d");
@@ -214,7 +220,7 @@ TEST_F(BundleOperations, SyncLoadOfAPendingBundleServesItOnceWithItsPin) {
 TEST_F(BundleOperations, UnloadAllDropsPendingOperationsAsFailed) {
     Start({{"ui.u3d", {}}});
     Bundle("ui.u3d");
-    auto asset = Manager::LoadAssetAsync("ui.u3d", "readme", "Engine.TextAsset");
+    auto asset = Manager::LoadAssetAsync("ui.u3d", "readme", Type("Engine.TextAsset"));
     auto load = PendingLoad("ui.u3d");
     Manager::UnloadAllAssetBundle();
     for (jex::AssetBundleLoadOperation* op : {static_cast<jex::AssetBundleLoadOperation*>(asset.get()),

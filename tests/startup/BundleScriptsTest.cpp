@@ -98,8 +98,8 @@ TEST_F(BundleScripts, ManagerRecordsAndOperationsReadAndWriteFromScripts) {
     EXPECT_EQ(Run("return #AssetBundleManager.ActiveVariants"), "2");
 
     // The synchronous road with a remapped name, its record, and a release.
-    EXPECT_EQ(Run("return tostring(AssetBundleManager.LoadAsset('ui.x.u3d', 'readme', 'Engine.TextAsset'))"),
-              "nil");
+    EXPECT_EQ(Run("return AssetBundleManager.LoadAsset('ui.x.u3d', 'readme', Engine.TextAsset).text"),
+              "ui.sd.u3d");
     EXPECT_EQ(Count("ui.sd.u3d"), 1);
     EXPECT_EQ(Run(R"(
         local r = AssetBundleManager.GetLoadedAssetBundle('ui.sd.u3d')
