@@ -207,15 +207,20 @@ SceneObject* SceneObject::Find(std::string_view path) {
 }
 
 namespace {
-constexpr const char* kAssetRefused =
-    "Destroying assets is not permitted to avoid data loss. If you really want to remove an asset use "
-    "DestroyImmediate (theObject, true);";
+// An asset belongs to its bundle (or the packaged resources): destroying it would take it from
+// every copy that refers to it and from every later load.
+void RefuseAsset(const Object* x) {
+    auto* c = dynamic_cast<const Component*>(x);
+    const std::string& name = c && c->sceneObject() ? c->sceneObject()->name() : x->name();
+    Log::Error("Destroying " + name + " is refused: it is an asset; DestroyImmediate(" + name +
+               ", true) destroys it with every reference to it");
 }
+}  // namespace
 
 void Destroy(Object* x, double t) {
     if (!x || !x->alive()) return;
     if (IsAsset(x)) {
-        Log::Error(kAssetRefused);
+        RefuseAsset(x);
         return;
     }
     auto& st = State();
@@ -233,7 +238,7 @@ void DestroyImmediate(Object* x, bool allowDestroyingAssets) {
     DispatchScope scope;
     if (IsAsset(x)) {
         if (!allowDestroyingAssets) {
-            Log::Error(kAssetRefused);
+            RefuseAsset(x);
             return;
         }
         // A whole prototype, or a standalone asset, leaves its owner; a part of a prototype goes

@@ -596,7 +596,8 @@ TEST_F(Templates, AssetsAreNotDestroyedUnlessAskedAndPrototypesKeepTheirTree) {
     AssetBundle* ui = Open(UiWriter());
     Ref<SceneObject> proto(ui->LoadAsset<SceneObject>("Canvas"));
     Ref<Texture2D> atlas(ui->LoadAsset<Texture2D>("atlas"));
-    const std::string refused = "Destroying assets is not permitted to avoid data loss";
+    const std::string refused =
+        "Destroying Canvas is refused: it is an asset; DestroyImmediate(Canvas, true)";
     Destroy(proto.get());
     DestroyImmediate(atlas.get());
     DestroyImmediate(proto->GetComponent<Widget>());
@@ -655,7 +656,7 @@ TEST_F(Templates, ScriptsLoadAssetsWithTypeTables) {
     EXPECT_NE(ErrorOf("ui:LoadAsset('icon', Engine.Time)").find("'Engine.Time' is no asset type"),
               std::string::npos);
     EXPECT_NE(ErrorOf("Engine.Object.Destroy(canvas)"), "error outside pcall");
-    EXPECT_TRUE(Logged(LogType::Error, "Destroying assets is not permitted"));
+    EXPECT_TRUE(Logged(LogType::Error, "Destroying Canvas is refused: it is an asset"));
     lua->DoString("load = ui:LoadAssetAsync('readme', Engine.TextAsset)");
     jexlua::WaitFromLua(lua->Global("load"), "Test.Run", "ins");  // an operation scripts wait on
     Step();
