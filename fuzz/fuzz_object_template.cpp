@@ -2,7 +2,9 @@
 // packaged template): whatever the tree holds, reading it gives a prototype or a TemplateError, never
 // a crash or another exception; a prototype never goes live; a copy has the prototype's shape, is
 // live, and its references name objects of the copy or nothing; a failed read leaves nothing
-// behind; what the shape check refuses the reader refuses too.
+// behind; a tree whose shape (fields aside) the shape check refuses the reader refuses too. (The
+// shape check takes every field value that looks like a reference for one, as it cannot know the
+// component types; the reader leaves out fields their type does not declare.)
 //
 // The first byte picks the form (even: a template, odd: a scene); the rest is the JSON.
 #include <functional>
@@ -70,6 +72,17 @@ void CheckInside(const SceneObject& root, const SceneObject& o) {
     for (auto* c : o.transform()->children()) CheckInside(root, *c->sceneObject());
 }
 
+// The tree without any component's fields.
+void StripFields(nlohmann::json& j, int depth = 0) {
+    if (depth > 1000) return;
+    if (j.is_object()) {
+        if (j.contains("fields")) j.erase("fields");
+        for (auto& [k, v] : j.items()) StripFields(v, depth + 1);
+    } else if (j.is_array()) {
+        for (auto& v : j) StripFields(v, depth + 1);
+    }
+}
+
 std::size_t LiveObjects() {
     return engine::SceneManager::Roots().size() + engine::SceneManager::KeptRoots().size();
 }
@@ -99,12 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     bool shapeRefused = false;
-    try {
-        scene ? ObjectTemplate::CheckSceneShape(tree) : ObjectTemplate::CheckShape(tree);
-    } catch (const engine::TemplateError&) {
-        shapeRefused = true;
-    } catch (const std::exception& e) {
-        jexfuzz::Finding(std::string("shape check: not a TemplateError: ") + e.what());
+    nlohmann::json bare = tree;
+    StripFields(bare);
+    for (const nlohmann::json* t : {&tree, &bare}) {
+        try {
+            scene ? ObjectTemplate::CheckSceneShape(*t) : ObjectTemplate::CheckShape(*t);
+        } catch (const engine::TemplateError&) {
+            if (t == &bare) shapeRefused = true;
+        } catch (const std::exception& e) {
+            jexfuzz::Finding(std::string("shape check: not a TemplateError: ") + e.what());
+        }
     }
 
     std::size_t before = LiveObjects();
@@ -122,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception& e) {
         jexfuzz::Finding(std::string("read: not a TemplateError: ") + e.what());
     }
-    Check(!shapeRefused, "the reader took a tree that the shape check refuses");
+    Check(!shapeRefused, "the reader took a tree whose shape the shape check refuses");
     Check(LiveObjects() == before, "reading put objects in the scene");
 
     std::vector<const SceneObject*> originals;
