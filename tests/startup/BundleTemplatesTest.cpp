@@ -179,7 +179,7 @@ TEST_F(BundleTemplates, AssetsAreDestroyedOnlyWhenThatIsAllowed) {
     Step();
     EXPECT_TRUE(text);
     EXPECT_TRUE(prototype);
-    EXPECT_TRUE(Logged(LogType::Error, "Destroying assets is not permitted to avoid data loss."));
+    EXPECT_TRUE(Logged(LogType::Error, "is refused: it is an asset"));
     jex::GameUtil::DestroyImmediate(text.get(), true);
     jex::GameUtil::DestroyImmediate(prototype.get(), true);
     EXPECT_FALSE(text);
