@@ -8,7 +8,8 @@
 namespace jex {
 
 AssetBundleLoadAssetOperationFull::AssetBundleLoadAssetOperationFull(std::string assetBundleName,
-                                                                     std::string assetName, engine::AssetType type)
+                                                                     std::string assetName,
+                                                                     engine::AssetType type)
     : m_AssetBundleName(std::move(assetBundleName)),
       m_AssetName(std::move(assetName)),
       m_Type(std::move(type)),

@@ -4,15 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "startup/AssetBundleLoadAssetOperation.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetBundleRequest.h"
+#include "startup/AssetBundleLoadAssetOperation.h"
 
 namespace jex {
 
 class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
   public:
-    AssetBundleLoadAssetOperationFull(std::string assetBundleName, std::string assetName, engine::AssetType type);
+    AssetBundleLoadAssetOperationFull(std::string assetBundleName, std::string assetName,
+                                      engine::AssetType type);
 
     // False once the asset request has started (or the operation has failed); true while the bundle
     // is not open yet.

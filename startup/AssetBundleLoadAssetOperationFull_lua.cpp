@@ -10,7 +10,8 @@ namespace {
 // The type as scripts give it: a type table (Engine.TextAsset) or its name.
 template <class Op>
 std::shared_ptr<Op> NewOperation(std::string assetBundleName, std::string assetName, jexlua::TypeArg type) {
-    return std::make_shared<Op>(std::move(assetBundleName), std::move(assetName), jexlua::AssetTypeFromLua(type));
+    return std::make_shared<Op>(std::move(assetBundleName), std::move(assetName),
+                                jexlua::AssetTypeFromLua(type));
 }
 const std::string& TypeName(const AssetBundleLoadAssetOperationFull& op) {
     return op.m_Type.name();

@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "startup/AssetBundleDownloadOperation.h"
 #include "platform/engine/AssetBundleRequest.h"
+#include "startup/AssetBundleDownloadOperation.h"
 
 namespace jex {
 
 class AssetBundleLoadFromFileAsyncOperation : public AssetBundleDownloadOperation {
   public:
     AssetBundleLoadFromFileAsyncOperation(std::string assetBundleName,
-                                          std::shared_ptr<engine::AssetBundleCreateRequest> request, bool needUnload);
+                                          std::shared_ptr<engine::AssetBundleCreateRequest> request,
+                                          bool needUnload);
 
     bool downloadIsDone() const override { return !m_request || m_request->isDone(); }
     // The request's bundle becomes a record with one reference; no bundle is the error

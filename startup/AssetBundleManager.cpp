@@ -92,8 +92,8 @@ std::shared_ptr<AssetBundleLoadManifestOperation> AssetBundleManager::Initialize
     const std::string& manifestAssetBundleName) {
     MakeInstance();
     Record record = LoadManifest(manifestAssetBundleName);
-    auto op = std::make_shared<AssetBundleLoadManifestOperation>(manifestAssetBundleName, kManifestAsset,
-                                                                 engine::AssetType::Of<engine::AssetBundleManifest>());
+    auto op = std::make_shared<AssetBundleLoadManifestOperation>(
+        manifestAssetBundleName, kManifestAsset, engine::AssetType::Of<engine::AssetBundleManifest>());
     // Its bundle would never be open: the start-up that waits on it learns so instead of waiting for ever.
     if (!record) op->Fail("LoadManifest fail.");
     m_InProgressOperations_.push_back(op);
@@ -433,8 +433,8 @@ std::shared_ptr<AssetBundleLoadAssetOperation> AssetBundleManager::LoadAssetAsyn
 
 engine::SceneObject* AssetBundleManager::InstantiateSceneObject(const std::string& assetBundleName,
                                                                 const std::string& assetName) {
-    auto* prototype =
-        dynamic_cast<engine::SceneObject*>(LoadAsset(assetBundleName, assetName, engine::AssetType::Of<engine::SceneObject>()));
+    auto* prototype = dynamic_cast<engine::SceneObject*>(
+        LoadAsset(assetBundleName, assetName, engine::AssetType::Of<engine::SceneObject>()));
     return prototype ? AssetBundleReference::CopyOf(*prototype, assetBundleName) : nullptr;
 }
 
