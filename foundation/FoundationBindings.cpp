@@ -8,7 +8,7 @@
 namespace jex {
 
 jexlua::RegistrationList FoundationBindList() {
-    return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS,    &RegisterObjectPool,
+    return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS,     &RegisterObjectPool,
             &RegisterFileUtil, &RegisterPathUtil,     &RegisterGameUtil};
 }
 
