@@ -145,6 +145,13 @@ class GameClient : public jextest::LuaTest {
         return true;
     }
 
+    // The script's client connects to listener on 127.0.0.1; the peer's end (invalid when none came).
+    jextest::Socket ConnectToListener(jextest::Listener& listener) {
+        lua->DoString("client:ConnectToServer('127.0.0.1', " + std::to_string(listener.port()) + ")");
+        Step(1, kDt);
+        return listener.Accept(10);
+    }
+
     JexGameClient* client = nullptr;
     std::vector<std::shared_ptr<ScriptedTransport>> transports;
 };
@@ -329,9 +336,7 @@ TEST_F(GameClient, CallsInsideAMessageCallbackAreSafe) {
 // The real transport against a peer on 127.0.0.1.
 TEST_F(GameClient, ScriptsConnectSendAndReceiveOverLoopback) {
     jextest::Listener listener;
-    lua->DoString("client:ConnectToServer('127.0.0.1', " + std::to_string(listener.port()) + ")");
-    Step(1, kDt);
-    jextest::Socket peer = listener.Accept(10);
+    jextest::Socket peer = ConnectToListener(listener);
     ASSERT_TRUE(peer.valid());
     ASSERT_TRUE(WaitFor([&] { return client->isConnected(); }));
     Step(5, kDt);
@@ -366,9 +371,7 @@ TEST_F(GameClient, ARefusedConnectIsAClose) {
 
 TEST_F(GameClient, DestroyingTheRootDisposesTheConnection) {
     jextest::Listener listener;
-    lua->DoString("client:ConnectToServer('127.0.0.1', " + std::to_string(listener.port()) + ")");
-    Step(1, kDt);
-    jextest::Socket peer = listener.Accept(10);
+    jextest::Socket peer = ConnectToListener(listener);
     ASSERT_TRUE(peer.valid());
     ASSERT_TRUE(WaitFor([&] { return client->isConnected(); }));
     engine::DestroyImmediate(client);
