@@ -5,6 +5,7 @@
 #include "net/NetBindings.h"
 #include "script/ScriptBindings.h"
 #include "startup/StartupBindings.h"
+#include "ui/UIBindings.h"
 
 namespace jex {
 
@@ -23,6 +24,7 @@ jexlua::RegistrationList BindCustom::GetBindList() {
         Append(all, StartupBindList());
         Append(all, NetBindList());
         Append(all, DungeonBindList());
+        Append(all, UIBindList());
         all.push_back(&RegisterCurrentBundleVersion);
         return all;
     }();
@@ -36,6 +38,7 @@ void BindCustom::RegisterComponentTypes() {
         engine::RegisterComponentTypes(ScriptComponentTypes());
         engine::RegisterComponentTypes(StartupComponentTypes());
         engine::RegisterComponentTypes(NetComponentTypes());
+        engine::RegisterComponentTypes(UIComponentTypes());
         return true;
     }();
     (void)done;

@@ -1,0 +1,15 @@
+#pragma once
+// What the UI framework hands to the script host: its registrations for scripts and its component
+// types.
+#include "platform/engine/ComponentTypes.h"
+#include "platform/lua/LuaServer.h"
+
+namespace jex {
+
+// In the order the start runs them.
+jexlua::RegistrationList UIBindList();
+engine::ComponentTypeList UIComponentTypes();
+
+// One registration function a type, each beside the class it registers (<Class>_lua.cpp).
+
+}  // namespace jex
