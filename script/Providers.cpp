@@ -11,11 +11,24 @@ std::function<void()>& ClearLocalizationLookup() {
     return f;
 }
 
-std::function<const engine::AssetBundle*(const std::string&)>& LoadAssetBundle() {
-    static std::function<const engine::AssetBundle*(const std::string&)> f;
-    static const bool reset = engine::RegisterStaticReset([] { f = nullptr; });
+namespace {
+LoadAssetBundleFn& FilledLoadAssetBundle() {
+    static LoadAssetBundleFn filled;
+    return filled;
+}
+}  // namespace
+
+LoadAssetBundleFn& LoadAssetBundle() {
+    static LoadAssetBundleFn f = FilledLoadAssetBundle();
+    static const bool reset = engine::RegisterStaticReset([] { f = FilledLoadAssetBundle(); });
     (void)reset;
     return f;
+}
+
+bool FillLoadAssetBundle(LoadAssetBundleFn f) {
+    FilledLoadAssetBundle() = f;
+    LoadAssetBundle() = std::move(f);
+    return true;
 }
 
 }  // namespace jex::providers

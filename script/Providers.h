@@ -12,10 +12,14 @@ namespace jex::providers {
 // Clears the script lookup function of the localised-text source.
 std::function<void()>& ClearLocalizationLookup();
 
+using LoadAssetBundleFn = std::function<const engine::AssetBundle*(const std::string& assetBundleName)>;
+
 // The open bundle of that name as the asset bundle manager loads it for its assets (with its
-// dependencies, its reference count raised), or null when it cannot be loaded. Until the manager
-// fills it, no bundle can be loaded.
-std::function<const engine::AssetBundle*(const std::string& assetBundleName)>& LoadAssetBundle();
+// dependencies, its reference count raised), or null when it cannot be loaded. A test may replace
+// it; a static reset puts back what the manager filled in (nothing before it did: no bundle loads).
+LoadAssetBundleFn& LoadAssetBundle();
+// The manager's own loader: installed now and after every static reset.
+bool FillLoadAssetBundle(LoadAssetBundleFn f);
 
 inline void Run(const std::function<void()>& f) {
     if (f) f();

@@ -14,6 +14,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/StaticReset.h"
 #include "script/JexSingleton.h"
+#include "script/Providers.h"
 #include "startup/AssetBundleLoadAssetOperationFull.h"
 #include "startup/AssetBundleLoadFromFileAsyncOperation.h"
 #include "startup/AssetBundleLoadLevelOperation.h"
@@ -43,6 +44,15 @@ struct AssetBundleManagerReset {
 
 namespace {
 const bool g_reset = engine::RegisterStaticReset(&AssetBundleManagerReset::Run);
+
+// What the packet helpers load schema bundles through: the bundle as its assets are loaded (the
+// variant remapped, a reference taken, released by the game's unload-all).
+const bool g_provider =
+    providers::FillLoadAssetBundle([](const std::string& name) -> const engine::AssetBundle* {
+        auto record =
+            AssetBundleManager::LoadAssetBundle(AssetBundleManager::RemapVariantName(name), true, true);
+        return record ? record->assetBundle() : nullptr;
+    });
 
 constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kNoActiveVariant = kMaxCount - 1;

@@ -106,7 +106,7 @@ TEST_F(NetScripts, AllProtoBytesGiveOneEntryPerAssetOfTheBundle) {
     EXPECT_FALSE(all[1]);
     EXPECT_EQ(std::string(all[2]->begin(), all[2]->end()), "message Chat {}");
 
-    // Until the asset bundle manager loads bundles by name, none can be loaded.
+    // A bundle the manager cannot open gives nil; then a loader of the test's own.
     EXPECT_EQ(Eval("PacketUtil.GetAllProtoBytes('proto')"), "nil");
     std::string asked;
     providers::LoadAssetBundle() = [&](const std::string& name) -> const engine::AssetBundle* {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/StaticReset.h"
 #include "script/JexGameManager.h"
+#include "script/Providers.h"
 #include "tests/script/ScriptHostFixture.h"
 #include "tests/startup/BundleFixture.h"
 
@@ -149,4 +151,40 @@ TEST_F(BundleScripts, BadArgumentsAndThePoolFromScripts) {
         return tostring(again == o) .. " " .. parked .. " " .. again.layer .. " " .. ObjectPool.MaxCount ..
             " " .. tostring(ObjectPool.IsValid()) .. " " .. tostring(ObjectPool.Spawn('none.u3d', 'x')))"),
               "true 8 5 16 true nil");
+}
+
+TEST_F(BundleScripts, SchemaBundlesLoadThroughTheManagerForThePacketHelpers) {
+    // A schema bundle as the game ships it: protocol texts with a shader asset between them.
+    BundleOf("proto.sd.u3d", {{"login", engine::AssetKind::Text, "message Login {}"},
+                              {"ui", engine::AssetKind::Shader, "{}"},
+                              {"chat", engine::AssetKind::Text, "message Chat {}"}});
+    Bundle("proto.hd.u3d");
+    ManifestBundle({{"proto.hd.u3d"}, {"proto.sd.u3d"}});
+    JexLuaManager::lua()->DoString(R"(
+        Schemas = {}
+        Schemas.__index = Schemas
+        function Schemas.load(bundle)
+            local self = setmetatable({texts = {}, others = 0}, Schemas)
+            local all = PacketUtil.GetAllProtoBytes(bundle)
+            if all == nil then return nil end
+            for _, bytes in ipairs(all) do
+                if bytes then self.texts[#self.texts + 1] = bytes else self.others = self.others + 1 end
+            end
+            return self
+        end
+        function Schemas:describe() return #self.texts .. " " .. self.others .. " " .. table.concat(self.texts, ";") end
+        init = AssetBundleManager.Initialize()
+        AssetBundleManager.ActiveVariants = {"sd"}
+    )");
+    StepUntil([] { return Run("return init:IsDone()") == "true"; });
+
+    // The variant is remapped, every asset has its entry, and the load holds a reference.
+    EXPECT_EQ(Run("return Schemas.load('proto.x.u3d'):describe()"), "2 1 message Login {};message Chat {}");
+    EXPECT_EQ(Count("proto.sd.u3d"), 1);
+    EXPECT_EQ(Run("return Schemas.load('missing.u3d')"), "nil");
+
+    // A test's own loader is put back to the manager's by a static reset.
+    jex::providers::LoadAssetBundle() = nullptr;
+    engine::ResetStatics();
+    EXPECT_TRUE(static_cast<bool>(jex::providers::LoadAssetBundle()));
 }
