@@ -89,7 +89,9 @@ engine::SceneObject* ObjectPool::Take(std::int32_t key) {
     // Detached first, so that the reset values hold in world terms too.
     found->transform()->SetParent(nullptr);
     ResetLocal(found);
-    GameUtil::SetLayer(found->transform(), ControllerOf(found)->layer);
+    PoolController* controller = ControllerOf(found);
+    GameUtil::SetLayer(found->transform(), controller->layer);
+    controller->handedOut.Invoke();
     return found;
 }
 

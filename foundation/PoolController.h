@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 
 namespace jex {
 
@@ -13,6 +14,10 @@ class PoolController : public engine::Component {
     std::int32_t key = 0;
     // 0 until the object has been parked once.
     std::int32_t layer = 0;
+    // Raised when the pool hands the object out again, from its parked list, ready for use. A parked
+    // object stays active, so leaving the pool runs no enable handler: what must start afresh on
+    // reuse listens here.
+    engine::Event<> handedOut;
 };
 
 }  // namespace jex

@@ -44,6 +44,16 @@ struct Quaternion {
     static Quaternion identity() { return {}; }
     // Rotation by Euler angles in degrees (z, then x, then y).
     static Quaternion Euler(float ex, float ey, float ez);
+
+    // Reading rotations back and blending them (Math.cpp, "Euler angles and interpolation").
+    // The Euler angles of this rotation in degrees, each in [0, 360), in Euler's convention:
+    // Euler(e.x, e.y, e.z) gives this rotation again. When x is at +-90 degrees y and z turn about
+    // the same axis; z is then 0.
+    Vector3 eulerAngles() const;
+    // The inverse of a unit rotation.
+    Quaternion Inverse() const { return {-x, -y, -z, w}; }
+    // Spherical interpolation from a to b by t clamped to [0, 1], the short way round.
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
 };
 
 struct Color {
