@@ -1,14 +1,21 @@
 #include "ui/UIBindings.h"
 
+#include "ui/EffectController.h"
+#include "ui/SceneObjectVisible.h"
+#include "ui/Shaker.h"
+#include "ui/UnitClickEffect.h"
+
 namespace jex {
 
 jexlua::RegistrationList UIBindList() {
-    static const jexlua::RegistrationList list = {};
+    static const jexlua::RegistrationList list = {&RegisterEase, &RegisterEffectController, &RegisterShaker,
+                                                  &RegisterUnitClickEffect, &RegisterSceneObjectVisible};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {};
+    return {&EffectController::StaticType, &Shaker::StaticType, &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType};
 }
 
 }  // namespace jex

@@ -11,5 +11,10 @@ jexlua::RegistrationList UIBindList();
 engine::ComponentTypeList UIComponentTypes();
 
 // One registration function a type, each beside the class it registers (<Class>_lua.cpp).
+void RegisterEase(lua_State* L);
+void RegisterEffectController(lua_State* L);
+void RegisterShaker(lua_State* L);
+void RegisterUnitClickEffect(lua_State* L);
+void RegisterSceneObjectVisible(lua_State* L);
 
 }  // namespace jex
