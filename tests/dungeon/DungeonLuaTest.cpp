@@ -21,11 +21,8 @@ class DungeonLuaTest : public jextest::LuaTest {
         // As the host's start does: the engine's types (Vector2, ...), then the dungeon's.
         for (auto r : jexlua::EngineBindList()) r(lua->state());
         for (auto r : jex::DungeonBindList()) r(lua->state());
-        jexlua::SetModuleLoader([this](const std::string& name) -> const std::vector<std::uint8_t>* {
-            auto it = modules.find(name);
-            return it == modules.end() ? nullptr : &it->second;
-        });
-        Add("game.dungeon.Floor", R"(
+        UseModules();
+        AddModule("game.dungeon.Floor", R"(
             local kinds = require "game.dungeon.kinds"
             local Floor = {}
             Floor.__index = Floor
@@ -48,13 +45,13 @@ class DungeonLuaTest : public jextest::LuaTest {
             end
             return Floor
         )");
-        Add("game.dungeon.kinds", R"(
+        AddModule("game.dungeon.kinds", R"(
             local kinds = {}
             local function check(grid, cell, kind) grid:SetItem(cell.x, cell.y, kind) end
             function kinds.write(grid, cell, kind) check(grid, cell, kind) end
             return kinds
         )");
-        Add("game.dungeon.Walker", R"(
+        AddModule("game.dungeon.Walker", R"(
             local Walker = {}
             Walker.__index = Walker
             function Walker.new(floor)
@@ -67,10 +64,6 @@ class DungeonLuaTest : public jextest::LuaTest {
             return Walker
         )");
     }
-    void Add(const std::string& name, const std::string& text) {
-        modules[name] = std::vector<std::uint8_t>(text.begin(), text.end());
-    }
-    std::map<std::string, std::vector<std::uint8_t>> modules;
 };
 
 TEST_F(DungeonLuaTest, ModulesGenerateFloorsAndDrawCells) {

@@ -13,18 +13,11 @@ class LuaLoader : public jextest::LuaTest {
   protected:
     void SetUp() override {
         LuaTest::SetUp();
-        jexlua::SetModuleLoader([this](const std::string& name) -> const std::vector<std::uint8_t>* {
-            auto it = modules.find(name);
-            return it == modules.end() ? nullptr : &it->second;
-        });
-        Add("game.counter", "runs = (runs or 0) + 1\nreturn { n = runs, name = ... }");
-        Add("game.bad", "local x = 1\nerror('bad module')");
-        Add("game.syntax", "return {");
+        UseModules();
+        AddModule("game.counter", "runs = (runs or 0) + 1\nreturn { n = runs, name = ... }");
+        AddModule("game.bad", "local x = 1\nerror('bad module')");
+        AddModule("game.syntax", "return {");
     }
-    void Add(const std::string& name, const std::string& text) {
-        modules[name] = std::vector<std::uint8_t>(text.begin(), text.end());
-    }
-    std::map<std::string, std::vector<std::uint8_t>> modules;
 };
 
 TEST_F(LuaLoader, RequireFindsModulesThroughTheLoaderOnce) {

@@ -2,8 +2,11 @@
 // A fresh Lua state per test, with J(...) defined: the tostring of every value, joined with ",".
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/lua/Binding.h"
 #include "tests/support/TestEngine.h"
@@ -43,7 +46,19 @@ class LuaTest : public EngineTest {
         return r.value.As<std::string>();
     }
 
+    // Makes the process's module loader serve this test's modules (added by AddModule, as text).
+    void UseModules() {
+        jexlua::SetModuleLoader([this](const std::string& name) -> const std::vector<std::uint8_t>* {
+            auto it = modules.find(name);
+            return it == modules.end() ? nullptr : &it->second;
+        });
+    }
+    void AddModule(const std::string& name, const std::string& text) {
+        modules[name] = std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+
     std::unique_ptr<jexlua::LuaServer> lua;
+    std::map<std::string, std::vector<std::uint8_t>> modules;
 };
 
 }  // namespace jextest

@@ -20,11 +20,8 @@ class EffectsLua : public jextest::LuaTest {
         LuaTest::SetUp();
         for (auto r : jexlua::EngineBindList()) r(lua->state());
         for (auto r : jex::UIBindList()) r(lua->state());
-        jexlua::SetModuleLoader([this](const std::string& name) -> const std::vector<std::uint8_t>* {
-            auto it = modules.find(name);
-            return it == modules.end() ? nullptr : &it->second;
-        });
-        Add("game.fx.Fade", R"(
+        UseModules();
+        AddModule("game.fx.Fade", R"(
             local curves = require "game.fx.curves"
             local Fade = {}
             Fade.__index = Fade
@@ -35,16 +32,12 @@ class EffectsLua : public jextest::LuaTest {
             end
             return Fade
         )");
-        Add("game.fx.curves", R"(
+        AddModule("game.fx.curves", R"(
             local curves = {}
             function curves.at(t) return Ease.Spring(t) end
             return curves
         )");
     }
-    void Add(const std::string& name, const std::string& text) {
-        modules[name] = std::vector<std::uint8_t>(text.begin(), text.end());
-    }
-    std::map<std::string, std::vector<std::uint8_t>> modules;
 };
 
 TEST_F(EffectsLua, ScriptsReachEaseByName) {
