@@ -1,6 +1,7 @@
 #pragma once
-// jexgameserver as a child process on a free port of 127.0.0.1: started with the given arguments,
-// its port read from the first line it prints (bounded wait), terminated and reaped on destruction.
+// A loopback server of ours (jexgameserver, jexserve) as a child process on a free port of 127.0.0.1:
+// started with the given arguments, its port read from the first line it prints (bounded wait),
+// terminated and reaped on destruction.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,6 +56,8 @@ class GameServerProcess {
     GameServerProcess& operator=(const GameServerProcess&) = delete;
 
     int port() const { return port_; }
+    // Sends sig to the server (jexserve takes SIGUSR1 and SIGUSR2 as commands).
+    void Signal(int sig) const { ::kill(pid_, sig); }
 
   private:
     void Stop() {
