@@ -1,6 +1,7 @@
 #include "platform/engine/WebRequest.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Wakeup.h"
@@ -121,6 +123,11 @@ struct WebRequest::Transfer {
     curl_mime* mime = nullptr;
     bool attached = false;  // added to the multi handle
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // A download to a file: the new version of the file and the digest of what went into it.
+    std::unique_ptr<AtomicFileWriter> file;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest{nullptr, EVP_MD_CTX_free};
+    // Why the body callback stopped the transfer, when it did.
+    std::optional<std::string> stopped;
 
     ~Transfer() {
         if (attached && S().multi) curl_multi_remove_handle(S().multi, easy);
@@ -131,10 +138,38 @@ struct WebRequest::Transfer {
 };
 
 struct WebRequestAccess {
+    static std::string OverCeiling(const WebRequest& r) {
+        return "the body is larger than the limit of " + std::to_string(r.maxBytes_) + " bytes: " + r.url_;
+    }
+
+    // Returning less than given makes libcurl end the transfer with CURLE_WRITE_ERROR.
     static size_t OnBody(char* ptr, size_t size, size_t n, void* user) {
         auto* r = static_cast<WebRequest*>(user);
-        r->data_.insert(r->data_.end(), ptr, ptr + size * n);
-        return size * n;
+        auto& t = *r->transfer_;
+        const size_t len = size * n;
+        if (t.file) {
+            // An error page is no part of the file.
+            long code = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+            if (code >= 400) return len;
+        }
+        if (r->maxBytes_ > 0 && r->received_ + len > r->maxBytes_) {
+            t.stopped = OverCeiling(*r);
+            return 0;
+        }
+        r->received_ += len;
+        if (!t.file) {
+            r->data_.insert(r->data_.end(), ptr, ptr + len);
+            return len;
+        }
+        try {
+            t.file->Write(std::span(reinterpret_cast<const std::uint8_t*>(ptr), len));
+        } catch (const std::system_error& e) {
+            t.stopped = e.what();
+            return 0;
+        }
+        EVP_DigestUpdate(t.digest.get(), ptr, len);
+        return len;
     }
 
     static size_t OnHeader(char* ptr, size_t size, size_t n, void* user) {
@@ -183,6 +218,18 @@ struct WebRequestAccess {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
         if (r.timeoutSeconds_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 1000L * r.timeoutSeconds_);
+        if (r.maxBytes_ > 0)
+            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes_));
+        if (r.downloadPath_) {
+            try {
+                t->file = std::make_unique<AtomicFileWriter>(*r.downloadPath_);
+            } catch (const std::system_error& err) {
+                return err.what();
+            }
+            t->digest.reset(EVP_MD_CTX_new());
+            if (!t->digest || EVP_DigestInit_ex(t->digest.get(), EVP_sha256(), nullptr) != 1)
+                return "cannot start a SHA-256 digest";
+        }
 
         std::string ca = S().caBundle;
         if (ca.empty())
@@ -233,7 +280,7 @@ struct WebRequestAccess {
         if (!r.transfer_) return;
         CURL* e = r.transfer_->easy;
         curl_off_t v = 0;
-        r.downloaded_ = r.data_.size();
+        r.downloaded_ = r.received_;
         if (curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &v) == CURLE_OK) r.downloadTotal_ = v;
         if (auto op = r.operation_.lock()) op->SetProgress(r.downloadProgress());
     }
@@ -241,16 +288,39 @@ struct WebRequestAccess {
     static void Complete(WebRequest& r, CURLcode rc) {
         UpdateProgress(r);
         curl_easy_getinfo(r.transfer_->easy, CURLINFO_RESPONSE_CODE, &r.responseCode_);
+        auto& t = *r.transfer_;
         if (rc != CURLE_OK) {
             r.result_ = WebRequest::Result::ConnectionError;
-            r.error_ = r.transfer_->errorBuffer[0] ? r.transfer_->errorBuffer : curl_easy_strerror(rc);
+            if (t.stopped)
+                r.error_ = *t.stopped;
+            else if (rc == CURLE_FILESIZE_EXCEEDED)
+                r.error_ = OverCeiling(r);
+            else
+                r.error_ = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(rc);
         } else if (r.responseCode_ >= 400) {
             r.result_ = WebRequest::Result::ProtocolError;
             r.error_ = r.statusLine_.empty() ? "HTTP " + std::to_string(r.responseCode_) : r.statusLine_;
         } else {
             r.result_ = WebRequest::Result::Success;
+            if (t.file) FinishFile(r, t);
         }
+        // A download that did not succeed leaves no file: the writer removes its temporary file.
         r.transfer_.reset();
+    }
+
+    static void FinishFile(WebRequest& r, WebRequest::Transfer& t) {
+        std::array<std::uint8_t, 32> md{};
+        unsigned int len = 0;
+        try {
+            if (EVP_DigestFinal_ex(t.digest.get(), md.data(), &len) != 1 || len != md.size())
+                throw std::runtime_error("cannot finish the SHA-256 digest of " + r.url_);
+            t.file->Commit(AtomicFileWriter::Sync::Later);
+        } catch (const std::exception& e) {
+            r.result_ = WebRequest::Result::ConnectionError;
+            r.error_ = e.what();
+            return;
+        }
+        r.sha256_ = md;
     }
 
     static void Release(WebRequest& r) { r.transfer_.reset(); }
@@ -385,6 +455,13 @@ WebRequestPtr WebRequest::Post(std::string url, std::string_view body, std::stri
     return Post(std::move(url), std::vector<std::uint8_t>(body.begin(), body.end()), std::move(contentType));
 }
 
+WebRequestPtr WebRequest::Download(std::string url, std::string path, std::uint64_t maxBytes) {
+    auto r = Get(std::move(url));
+    r->SetDownloadFile(std::move(path));
+    r->SetMaxBytes(maxBytes);
+    return r;
+}
+
 WebRequestPtr WebRequest::Post(std::string url, const WebForm& form) {
     auto r = std::make_shared<WebRequest>(Private{}, "POST", std::move(url));
     r->form_ = form;
@@ -409,6 +486,17 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 void WebRequest::SetTimeout(int seconds) {
     if (sent_) throw std::logic_error("SetTimeout after Send: " + url_);
     timeoutSeconds_ = std::max(0, seconds);
+}
+
+void WebRequest::SetDownloadFile(std::string path) {
+    if (sent_) throw std::logic_error("SetDownloadFile after Send: " + url_);
+    if (method_ != "GET") throw std::logic_error("SetDownloadFile on a " + method_ + ": " + url_);
+    downloadPath_ = std::move(path);
+}
+
+void WebRequest::SetMaxBytes(std::uint64_t maxBytes) {
+    if (sent_) throw std::logic_error("SetMaxBytes after Send: " + url_);
+    maxBytes_ = maxBytes;
 }
 
 AsyncOperationPtr WebRequest::Send() {

@@ -7,6 +7,13 @@
 //   auto req = WebRequest::Get(url);
 //   co_await req->Send();
 //   if (req->error()) Log::Warning(*req->error()); else Use(req->data());
+//
+// A large body streams to a file instead, with a ceiling and its SHA-256 taken on the way:
+//
+//   auto req = WebRequest::Download(url, persistent + "/res.zip", maxBytes);
+//   co_await req->Send();   // meanwhile req->downloadProgress()
+//   if (!req->error()) Check(*req->sha256());
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -61,6 +68,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     static WebRequestPtr Post(std::string url, std::string_view body,
                               std::string contentType = "application/octet-stream");
     static WebRequestPtr Post(std::string url, const WebForm& form);
+    // A GET whose body goes to path (SetDownloadFile) under the ceiling maxBytes (SetMaxBytes, 0 for
+    // none), with no time-out: it ends only with the transfer, an abort or the ceiling.
+    static WebRequestPtr Download(std::string url, std::string path, std::uint64_t maxBytes);
 
     // The CA bundle that https peers are verified against. Empty: the JEX_CA_BUNDLE environment
     // variable when set, else libcurl's own default. Read when a request is sent; reset between tests.
@@ -79,6 +89,17 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Seconds for the whole transfer; 0 waits forever. Before Send.
     void SetTimeout(int seconds);
+    // Before Send: the body goes to path as it arrives instead of into data(), which stays empty. It
+    // is written to a temporary file beside path, renamed onto path once the transfer has succeeded
+    // and removed on any failure (an error status, a cut, an abort, the ceiling, a full disk), so
+    // path never holds part of a body. Its folder must exist. The body's SHA-256 is taken as it
+    // streams. The file is put in place unsynced: it is a download to be read at once, not data
+    // that must outlive a power cut.
+    void SetDownloadFile(std::string path);
+    // Before Send: the body may hold at most maxBytes (0: no ceiling). A larger announced length
+    // refuses the transfer at once; bytes past the ceiling abort it. Either ends it as a
+    // ConnectionError saying so.
+    void SetMaxBytes(std::uint64_t maxBytes);
 
     // Starts the transfer; the operation finishes in the input step of a later frame. Once only.
     AsyncOperationPtr Send();
@@ -90,8 +111,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     const std::optional<std::string>& error() const { return error_; }
     long responseCode() const { return responseCode_; }
 
-    // The response body (also for error statuses).
+    // The response body (also for error statuses); empty for a download to a file.
     const std::vector<std::uint8_t>& data() const { return data_; }
+    // The SHA-256 of the body written to the download file, once that has succeeded.
+    const std::optional<std::array<std::uint8_t, 32>>& sha256() const { return sha256_; }
     std::string text() const { return std::string(data_.begin(), data_.end()); }
     // As of the last input step: bytes over the announced length, 0 while that is unknown.
     float downloadProgress() const;
@@ -118,6 +141,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     int timeoutSeconds_ = 0;
     bool sent_ = false;
+    std::optional<std::string> downloadPath_;
+    std::uint64_t maxBytes_ = 0;
 
     std::unique_ptr<Transfer> transfer_;
     std::weak_ptr<AsyncOperation> operation_;
@@ -129,7 +154,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     std::vector<std::uint8_t> data_;
     std::map<std::string, std::string> responseHeaders_;
     std::uint64_t downloaded_ = 0;
+    std::uint64_t received_ = 0;  // body bytes so far, counted as they arrive
     std::int64_t downloadTotal_ = -1;
+    std::optional<std::array<std::uint8_t, 32>> sha256_;
 };
 
 // What Send returns: awaitable by routines, and it keeps its request alive.
