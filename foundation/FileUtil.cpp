@@ -1,5 +1,7 @@
 #include "foundation/FileUtil.h"
 
+#include "foundation/UnpackTarget.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -152,67 +154,11 @@ bool IsSymlinkEntry(zip_t* za, zip_uint64_t i) {
     return S_ISLNK(static_cast<mode_t>(attr >> 16));
 }
 
-// What an unpacking put in place, relative to its target folder, synced in one pass before
-// UnpackFiles returns (a sync per entry would wait for the disk once per entry).
-class Unpacked {
-  public:
-    void SetRoot(UniqueFd root) { root_ = std::move(root); }
-    int root() const { return root_.get(); }
-    // Folders that gained an entry for making the target folder itself, outside it.
-    void FolderAbove(const fs::path& p) { above_.push_back(p); }
-    void MadeFolder(const std::string& rel) { folders_.insert(fs::path(rel).parent_path().generic_string()); }
-    void PutFile(const std::string& rel, const std::string& folder) {
-        files_.insert(rel);
-        folders_.insert(folder);
-    }
-
-    // Files first, then the folders that name them. Empty, or why a sync failed. A file gone or
-    // replaced since is not ours to sync.
-    std::string Sync() const {
-        std::string failure;
-        auto sync = [&](int fd, const std::string& shown) {
-            if (::fsync(fd) != 0 && failure.empty())
-                failure = fmt::format("cannot sync '{0}': {1}", shown, std::strerror(errno));
-        };
-        if (root_) {
-            for (const auto& f : files_) {
-                UniqueFd fd = engine::OpenBeneath(root_.get(), f, O_RDONLY | O_NONBLOCK);
-                struct stat st {};
-                if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) sync(fd.get(), f);
-            }
-            for (const auto& d : folders_) {
-                UniqueFd fd = engine::OpenBeneath(root_.get(), d, O_RDONLY | O_DIRECTORY);
-                if (fd) sync(fd.get(), d.empty() ? "." : d);
-            }
-        }
-        for (const auto& p : above_) {
-            UniqueFd fd(::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (fd) sync(fd.get(), p.string());
-        }
-        return failure;
-    }
-
-  private:
-    UniqueFd root_;
-    std::set<std::string> files_;
-    std::set<std::string> folders_;
-    std::vector<fs::path> above_;
-};
-
-// Makes the target folder with its missing levels; the folders above it that gained an entry are
-// noted for the sync.
-void MakeTarget(const fs::path& root, Unpacked& out) {
-    fs::path first = root;
-    while (!first.empty() && !fs::exists(fs::symlink_status(first))) first = first.parent_path();
-    if (!fs::create_directories(root)) return;
-    for (fs::path p = root.parent_path();; p = p.parent_path()) {
-        out.FolderAbove(p.empty() ? fs::path(".") : p);
-        if (p == first || p.empty() || p == p.parent_path()) break;
-    }
-}
-
-void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::path& root, Unpacked& out,
-                 std::vector<std::uint8_t>& buf) {
+// Throws naming the entry. made receives the folders made on the way (also on failure), putFile and
+// putFolder the file put in place and its folder (left empty for a folder entry).
+void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::path& root, int rootFd,
+                 std::vector<std::uint8_t>& buf, std::vector<std::string>& made, std::string& putFile,
+                 std::string& putFolder) {
     fs::path rel = fs::path(name).lexically_normal();
     bool folderEntry = name.back() == '/';
     // "./" names the target folder itself, which exists already.
@@ -223,10 +169,8 @@ void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::p
     // Folders are opened without following links, so a link planted in the target folder (or one made
     // between two entries) leads nowhere.
     std::string folder = (folderEntry ? Normal(rel) : rel.parent_path()).generic_string();
-    std::vector<std::string> made;
-    UniqueFd dir = OpenOrMakeFolder(out.root(), folder, made);
+    UniqueFd dir = OpenOrMakeFolder(rootFd, folder, made);
     int err = errno;
-    for (const auto& m : made) out.MadeFolder(m);
     if (!dir)
         throw std::runtime_error(fmt::format("cannot make the folder of entry '{0}': {1}", name,
                                              err == ELOOP ? "a symlink is in the way" : std::strerror(err)));
@@ -262,35 +206,8 @@ void UnpackEntry(zip_t* za, zip_uint64_t i, const std::string& name, const fs::p
     if (IsLink(dir.get(), leaf))
         throw std::runtime_error(fmt::format("'{0}' is a symlink", (root / rel).string()));
     w.Commit(engine::AtomicFileWriter::Sync::Later);
-    out.PutFile(rel.generic_string(), folder);
-}
-
-void Unpack(const std::string& file, const std::string& dir, Unpacked& out) {
-    fs::path root = fs::path(dir).lexically_normal();
-    MakeTarget(root, out);
-    UniqueFd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!rootFd) throw std::system_error(errno, std::generic_category(), "cannot open " + root.string());
-    out.SetRoot(std::move(rootFd));
-    int err = 0;
-    ZipPtr za(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
-    if (!za)
-        throw std::runtime_error(
-            fmt::format("cannot open archive '{0}': {1}", file, engine::ZipErrorText(err)));
-    std::vector<std::uint8_t> buf(64 * 1024);
-    zip_int64_t count = zip_get_num_entries(za.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        auto idx = static_cast<zip_uint64_t>(i);
-        const char* raw = zip_get_name(za.get(), idx, 0);
-        if (!raw)
-            throw std::runtime_error(
-                fmt::format("entry {0} has no readable name: {1}", i, zip_strerror(za.get())));
-        std::string name = raw;
-        if (std::string why = RefuseEntryName(name); !why.empty())
-            throw std::runtime_error(fmt::format("entry '{0}' is refused: {1}", name, why));
-        if (IsSymlinkEntry(za.get(), idx))
-            throw std::runtime_error(fmt::format("entry '{0}' is refused: it is a symlink", name));
-        UnpackEntry(za.get(), idx, name, root, out, buf);
-    }
+    putFile = rel.generic_string();
+    putFolder = folder;
 }
 
 }  // namespace
@@ -418,18 +335,93 @@ void FileUtil::PackFiles(const std::string& fileName, const std::string& directo
 //    written file, and folders made for entries may be missing. Once UnpackFiles has returned, success
 //    or failure, everything it put in place is on disk.
 bool FileUtil::UnpackFiles(const std::string& file, const std::string& dir) {
-    Unpacked out;
+    std::unique_ptr<UnpackTarget> target;
     std::string failure;
     try {
-        Unpack(file, dir, out);
+        target = std::make_unique<UnpackTarget>(dir);
+        int err = 0;
+        ZipPtr za(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+        if (!za)
+            throw std::runtime_error(
+                fmt::format("cannot open archive '{0}': {1}", file, engine::ZipErrorText(err)));
+        zip_int64_t count = zip_get_num_entries(za.get(), 0);
+        for (zip_int64_t i = 0; i < count; ++i) target->Unpack(za.get(), static_cast<zip_uint64_t>(i));
     } catch (const std::exception& e) {
         failure = e.what();
     }
     // On failure too: what was unpacked before stays, so it is made durable.
-    std::string unsynced = out.Sync();
+    std::string unsynced = target ? target->Sync() : std::string();
     if (!failure.empty()) engine::Log::Error(fmt::format("FileUtil.UnpackFiles: {0}", failure));
     if (!unsynced.empty()) engine::Log::Error(fmt::format("FileUtil.UnpackFiles: {0}", unsynced));
     return failure.empty() && unsynced.empty();
+}
+
+// ---- UnpackTarget ----
+
+UnpackTarget::UnpackTarget(const std::string& dir)
+    : root_(fs::path(dir).lexically_normal()), buf_(64 * 1024) {
+    // The target folder is made with its missing levels; the folders above it that gained an entry
+    // are noted for the sync.
+    fs::path first = root_;
+    while (!first.empty() && !fs::exists(fs::symlink_status(first))) first = first.parent_path();
+    if (fs::create_directories(root_)) {
+        for (fs::path p = root_.parent_path();; p = p.parent_path()) {
+            above_.push_back(p.empty() ? fs::path(".") : p);
+            if (p == first || p.empty() || p == p.parent_path()) break;
+        }
+    }
+    rootFd_.reset(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!rootFd_) throw std::system_error(errno, std::generic_category(), "cannot open " + root_.string());
+}
+
+void UnpackTarget::Unpack(zip_t* za, zip_uint64_t index) {
+    const char* raw = zip_get_name(za, index, 0);
+    if (!raw)
+        throw std::runtime_error(fmt::format("entry {0} has no readable name: {1}", index, zip_strerror(za)));
+    std::string name = raw;
+    if (std::string why = RefuseEntryName(name); !why.empty())
+        throw std::runtime_error(fmt::format("entry '{0}' is refused: {1}", name, why));
+    if (IsSymlinkEntry(za, index))
+        throw std::runtime_error(fmt::format("entry '{0}' is refused: it is a symlink", name));
+    std::vector<std::string> made;
+    std::string file, folder;
+    // The folders made on the way are durable once the folders naming them are synced, whatever
+    // became of the entry.
+    struct NoteFolders {
+        UnpackTarget& t;
+        std::vector<std::string>& made;
+        ~NoteFolders() {
+            for (const auto& m : made) t.folders_.insert(fs::path(m).parent_path().generic_string());
+        }
+    } note{*this, made};
+    UnpackEntry(za, index, name, root_, rootFd_.get(), buf_, made, file, folder);
+    if (!file.empty()) {
+        files_.insert(file);
+        folders_.insert(folder);
+    }
+}
+
+// Files first, then the folders that name them. A file gone or replaced since is not ours to sync.
+std::string UnpackTarget::Sync() const {
+    std::string failure;
+    auto sync = [&](int fd, const std::string& shown) {
+        if (::fsync(fd) != 0 && failure.empty())
+            failure = fmt::format("cannot sync '{0}': {1}", shown, std::strerror(errno));
+    };
+    for (const auto& f : files_) {
+        UniqueFd fd = engine::OpenBeneath(rootFd_.get(), f, O_RDONLY | O_NONBLOCK);
+        struct stat st {};
+        if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) sync(fd.get(), f);
+    }
+    for (const auto& d : folders_) {
+        UniqueFd fd = engine::OpenBeneath(rootFd_.get(), d, O_RDONLY | O_DIRECTORY);
+        if (fd) sync(fd.get(), d.empty() ? "." : d);
+    }
+    for (const auto& p : above_) {
+        UniqueFd fd(::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd) sync(fd.get(), p.string());
+    }
+    return failure;
 }
 
 }  // namespace jex
