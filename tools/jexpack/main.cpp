@@ -1,4 +1,5 @@
-// jexpack: builds asset bundles, the bundle manifest, the encrypted script bundle and its key data.
+// jexpack: builds asset bundles, the bundle manifest, the encrypted script bundle and its key data,
+// the configuration, and the signed patch archives with their key pair.
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -11,6 +12,7 @@
 #include "tools/jexpack/Config.h"
 #include "tools/jexpack/Regions.h"
 #include "tools/jexpack/SafeTree.h"
+#include "tools/jexpack/Signing.h"
 
 namespace {
 
@@ -22,6 +24,10 @@ constexpr const char* kUsage =
     "       jexpack regions --map MAP.txt --out REGIONS.json\n"
     "       jexpack config --desc DESC.json --out CONFIG.json [--remote-out DOCUMENT.json]\n"
     "       jexpack proto --src DIR --out SCHEMA.bytes\n"
+    "       jexpack signkey --out PRIVATE.pem --pub-out PUBLIC.txt\n"
+    "       jexpack sign --key PRIVATE.pem --in FILE --out FILE.sig\n"
+    "       jexpack patch --kind res|data --src DIR --key PRIVATE.pem --out DOMAIN_DIR [--version V]\n"
+    "                     [--version-out FILE]\n"
     "Options take their value as --name value or --name=value.\n";
 
 struct UsageError {
@@ -124,6 +130,22 @@ std::string Run(int argc, char** argv) {
     if (cmd == "proto") {
         auto o = Options(argc, argv, {"--src", "--out"});
         return jexpack::RunProto(Required(o, "--src"), Required(o, "--out"));
+    }
+    if (cmd == "signkey") {
+        auto o = Options(argc, argv, {"--out", "--pub-out"});
+        RefuseSharedOutputs(o, {"--out", "--pub-out"});
+        return jexpack::RunSignkey(Required(o, "--out"), Required(o, "--pub-out"));
+    }
+    if (cmd == "sign") {
+        auto o = Options(argc, argv, {"--key", "--in", "--out"});
+        RefuseSharedOutputs(o, {"--key", "--in", "--out"});
+        return jexpack::RunSign(Required(o, "--key"), Required(o, "--in"), Required(o, "--out"));
+    }
+    if (cmd == "patch") {
+        auto o = Options(argc, argv, {"--kind", "--src", "--key", "--out", "--version", "--version-out"});
+        return jexpack::RunPatch({Required(o, "--kind"), Required(o, "--src"), Required(o, "--key"),
+                                  Required(o, "--out"), Optional(o, "--version"),
+                                  Optional(o, "--version-out")});
     }
     throw UsageError{"unknown command " + cmd};
 }
