@@ -4,6 +4,7 @@
 // of the process's resident memory while the project downloads, which stays far below the patch's
 // size because no body is held in memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     g_dir = std::make_unique<jexbench::BenchDir>();
     fs::create_directories(g_dir->path() / "cdn");
     jexbench::BuildPatchArchive(g_dir->path() / "cdn" / "res.zip");
+    // What building the archive took goes back to the system, so the peak is the download's own.
+    malloc_trim(0);
     g_server = std::make_unique<jextest::GameServerProcess>(
         jexbench::BuildProgram("jexserve"),
         std::vector<std::string>{"--root", (g_dir->path() / "cdn").string(), "--quiet"});
