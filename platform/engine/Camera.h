@@ -7,6 +7,11 @@
 
 namespace engine {
 
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // unit length
+};
+
 class Camera : public Component {
     JEX_COMPONENT(Camera)
   public:
@@ -18,16 +23,37 @@ class Camera : public Component {
     static Camera* main();
     static constexpr const char* kMainCameraTag = "MainCamera";
 
-    // The view (a minimal model, what world effects need): the camera looks along its transform's
-    // forward axis (+z), with +y up. Perspective with a vertical field of view, or orthographic with
-    // half the view's height; aspect is width / height.
+    // The view: the camera looks along its transform's forward axis (+z), with +y up; its
+    // transform's scale plays no part. Perspective with a vertical field of view (degrees), or
+    // orthographic with half the view's height.
     bool orthographic = false;
     float orthographicSize = 5;
     float fieldOfView = 60;
-    float aspect = 16.0f / 9.0f;
-    // Where a world point lies in the view: x and y from 0 to 1 across it (0 at the left and
-    // bottom), z its distance in front of the camera along the view axis.
+    // Width / height of the view; 0 or less: that of the camera's part of the screen.
+    float aspect = 0;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Rect rect{0, 0, 1, 1};  // the part of the screen it draws, as fractions
+    float depth = 0;        // cameras of greater depth draw later (on top)
+
+    // ---- screen and viewport conversions -------------------------------------------------------
+    // Screen points are pixels from the screen's lower-left corner, viewport points fractions of
+    // the view (0 at the left and bottom); the z of either is the distance in front of the camera
+    // along its forward.
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // aspect, or the pixel rectangle's when it is not set.
+    float viewAspect() const;
+
     Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // The ray from the camera through a screen point (z ignored).
+    Ray ScreenPointToRay(Vector3 screen) const;
 };
 
 }  // namespace engine

@@ -53,7 +53,19 @@ struct ComponentField {
     // (counterpart gives its argument back for objects outside the copied tree).
     std::function<void(Component&, const nlohmann::json&, ReferenceResolver&)> resolve;
     std::function<void(Component&, const std::function<Object*(Object*)>& counterpart)> remap;
+    // A field whose value is no single reference but holds some inside (a list of calls, each with
+    // a target): the template reader hands the whole value to resolve once the tree is built, and
+    // resolve checks its shape.
+    bool compound = false;
     bool isReference() const { return static_cast<bool>(resolve); }
+};
+
+template <class S>
+struct AccessorOf;
+template <class T, class V>
+struct AccessorOf<void (T::*)(V)> {
+    using Class = T;
+    using Value = V;
 };
 
 class ComponentType {
@@ -120,6 +132,29 @@ class ComponentType {
         };
         fields_.push_back(std::move(f));
         hasReferences_ = true;
+        return *this;
+    }
+    // Declares a field read and written through a getter and a setter (Get: V (T::*)() const, Set:
+    // void (T::*)(V)), for a value whose change has to be noticed; copies go through them too.
+    template <auto Get, auto Set>
+    ComponentType& Property(std::string fieldName) {
+        using T = typename AccessorOf<decltype(Set)>::Class;
+        using V = std::decay_t<typename AccessorOf<decltype(Set)>::Value>;
+        ComponentField f;
+        f.name = std::move(fieldName);
+        f.copy = [](const Component& s, Component& d) {
+            (static_cast<T&>(d).*Set)((static_cast<const T&>(s).*Get)());
+        };
+        f.read = [](Component& c, const nlohmann::json& j) { (static_cast<T&>(c).*Set)(j.get<V>()); };
+        f.write = [](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*Get)()); };
+        fields_.push_back(std::move(f));
+        return *this;
+    }
+    // Declares a field given by hand: one read and written through accessors, or one whose value
+    // holds references inside (ComponentField::compound).
+    ComponentType& AddField(ComponentField f) {
+        if (f.isReference()) hasReferences_ = true;
+        fields_.push_back(std::move(f));
         return *this;
     }
     void SetFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }

@@ -1,13 +1,20 @@
 #include "platform/engine/ComponentTypes.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
@@ -17,7 +24,10 @@ ComponentTypeList EngineComponentTypes() {
             &Collider::StaticType, &Collider2D::StaticType,
             // Renderers and the effect runtimes.
             &Renderer::StaticType, &MeshRenderer::StaticType, &SpriteRenderer::StaticType,
-            &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType};
+            &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType,
+            // The UI toolkit.
+            &Canvas::StaticType, &CanvasGroup::StaticType, &Graphic::StaticType, &Image::StaticType,
+            &Text::StaticType, &Button::StaticType, &EventSystem::StaticType};
 }
 
 void RegisterComponentTypes(const ComponentTypeList& list) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/engine/EngineInternal.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Overlay.h"
 #include "platform/engine/Prefs.h"
@@ -377,6 +378,7 @@ void Engine::Step(double dt) {
     st.time += st.dt;
 
     // Input.
+    Input::BeginFrame();
     RunHooks(Stage::Touch);
     DeliverMessages();
     RunHooks(Stage::Input);

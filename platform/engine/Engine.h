@@ -1,8 +1,8 @@
 #pragma once
-// The frame loop. One frame, in order: clocks; input (touches, platform messages, finished
-// requests); a pending scene load; start handlers; physics steps with their routines; frame
-// handlers; routines whose wait is over; late-frame handlers; layout and drawing; deferred
-// destructions; end-of-frame routines; stored preferences.
+// The frame loop. One frame, in order: clocks; input (the touch list taken up first, Input.h;
+// touches, platform messages, finished requests); a pending scene load; start handlers; physics
+// steps with their routines; frame handlers; routines whose wait is over; late-frame handlers;
+// layout and drawing; deferred destructions; end-of-frame routines; stored preferences.
 #include <chrono>
 #include <functional>
 #include <string>

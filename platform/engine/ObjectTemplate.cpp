@@ -230,7 +230,7 @@ class Builder final : public ReferenceResolver {
                 continue;
             }
             if (f->isReference()) {
-                CheckReference(value, at);
+                if (!f->compound) CheckReference(value, at);
                 pending_.push_back({Ref<Component>(&c), f, &value, at});
                 continue;
             }

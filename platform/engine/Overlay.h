@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/TextAnchor.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 struct LabelStyle {
     int fontSize = 14;

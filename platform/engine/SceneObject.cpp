@@ -206,6 +206,38 @@ SceneObject* SceneObject::Find(std::string_view path) {
     return nullptr;
 }
 
+void SceneObject::VisitTree(bool includeInactive,
+                            const std::function<bool(const SceneObject&)>& visit) const {
+    std::function<bool(const SceneObject&)> walk = [&](const SceneObject& o) {
+        if (!o.alive() || o.destroying_ || (!includeInactive && !o.activeInHierarchy())) return false;
+        if (visit(o)) return true;
+        for (Transform* t : o.transform_->children())
+            if (walk(*t->sceneObject())) return true;
+        return false;
+    };
+    walk(*this);
+}
+
+void SceneObject::VisitLive(const std::function<bool(Component&)>& visit) {
+    auto& objects = State().objects;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* o = objects[i].get();
+        if (!o->alive() || o->destroying_ || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components_)
+            if (c->isLive() && visit(*c)) return;
+    }
+}
+
+Component* SceneObject::FindObjectOfType(const ComponentType* t) {
+    Component* found = nullptr;
+    if (t)
+        VisitLive([&](Component& c) {
+            if (c.type()->IsA(t)) found = &c;
+            return found != nullptr;
+        });
+    return found;
+}
+
 namespace {
 // An asset belongs to its bundle (or the packaged resources): destroying it would take it from
 // every copy that refers to it and from every later load.

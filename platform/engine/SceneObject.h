@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, an active flag, a layer, a Transform and an ordered list of components.
 // The engine owns every object; Create, Instantiate and the scene builders make them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,9 +78,51 @@ class SceneObject : public Object {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // ---- lookups in the tree and the scene ----------------------------------------------------
+    // This object first, then its descendants depth first in child order. Without includeInactive
+    // only objects active in the hierarchy count (and a component that is disabled still does, as
+    // GetComponent's do).
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitTree(includeInactive, [&](const SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitTree(includeInactive, [&](const SceneObject& o) {
+            for (T* c : o.GetComponents<T>()) out.push_back(c);
+            return false;
+        });
+        return out;
+    }
+    // This object first, then its parents.
+    template <class T>
+    T* GetComponentInParent() const;
+    // The first live (enabled, active) component of the type on an object of the loaded scenes or
+    // the kept ones, in creation order of objects; never one inside an object template.
+    static Component* FindObjectOfType(const ComponentType* t);
+    template <class T>
+    static T* FindObjectOfType() {
+        T* found = nullptr;
+        VisitLive([&](Component& c) {
+            found = dynamic_cast<T*>(&c);
+            return found != nullptr;
+        });
+        return found;
+    }
+
     std::uint64_t creationSeq() const { return seq_; }
 
   private:
+    // visit(object) true stops the walk.
+    void VisitTree(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const;
+    static void VisitLive(const std::function<bool(Component&)>& visit);
+
     friend class Engine;
     friend class Component;
     friend struct EngineAccess;
@@ -97,6 +140,13 @@ class SceneObject : public Object {
     std::uint64_t seq_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (Transform* t = transform_; t; t = t->parent())
+        if (T* c = t->sceneObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
 
 // Deferred destruction: x stays live until the deferred-destruction step of the frame in which
 // t scaled seconds have passed. Objects and components alike. Assets (IsAsset) are refused with a

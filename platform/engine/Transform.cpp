@@ -4,7 +4,6 @@
 
 #include "platform/engine/JsonValues.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
 namespace engine {
@@ -15,17 +14,9 @@ void TransformFields(ComponentType& t) {
         .Field("localRotation", &Transform::localRotation)
         .Field("localScale", &Transform::localScale);
 }
-void RectTransformFields(ComponentType& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-}
 }  // namespace
 
 JEX_DEFINE_COMPONENT(Transform, Component, "Engine.Transform", &TransformFields)
-JEX_DEFINE_COMPONENT(RectTransform, Transform, "Engine.RectTransform", &RectTransformFields)
 
 void Transform::SetParent(Transform* p) {
     if (p == parent_ || p == this) return;
@@ -50,6 +41,45 @@ void Transform::AttachTo(Transform* p) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
+    OnParentChanged();
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        SetParent(p);
+        return;
+    }
+    Vector3 pos = position();
+    Quaternion rot = rotation();
+    Vector3 scale = lossyScale();
+    Transform* before = parent_;
+    SetParent(p);
+    if (parent_ == before && p != before) return;  // refused
+    if (!parent_) {
+        localPosition = pos;
+        localRotation = rot;
+        localScale = scale;
+        return;
+    }
+    Quaternion pr = parent_->rotation();
+    localRotation = Quaternion{-pr.x, -pr.y, -pr.z, pr.w} * rot;
+    localPosition = parent_->InverseTransformPoint(pos);
+    Vector3 ps = parent_->lossyScale();
+    localScale = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0,
+                  ps.z != 0 ? scale.z / ps.z : 0};
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localRotation.Rotate(Scale(localScale, local)) + localPosition;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Quaternion inv{-localRotation.x, -localRotation.y, -localRotation.z, localRotation.w};
+    Vector3 d = inv.Rotate(p - localPosition);
+    Vector3 s = localScale;
+    return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 Transform* Transform::GetChild(int i) const {

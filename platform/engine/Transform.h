@@ -16,6 +16,9 @@ class Transform : public Component {
     // would make a cycle, or take an object into or out of an object template (a prototype), is
     // refused (the latter logged).
     void SetParent(Transform* p);
+    // With worldPositionStays, the world position, rotation and scale stay as they were (the local
+    // values change); without, as SetParent(p).
+    void SetParent(Transform* p, bool worldPositionStays);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
@@ -35,6 +38,13 @@ class Transform : public Component {
     void setPosition(Vector3 world);
     Quaternion rotation() const;
     Vector3 lossyScale() const;
+    // A point of this transform's local space in world space, and back.
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+  protected:
+    // After the parent changed (local values kept).
+    virtual void OnParentChanged() {}
 
   private:
     friend class SceneObject;

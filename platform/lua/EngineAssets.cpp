@@ -4,7 +4,6 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleRequest.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/Sprite.h"
@@ -99,12 +98,6 @@ void RegisterEngineAssets(lua_State* L) {
     Class<AssetBundleRequest, AsyncOperation>(L, "Engine.AssetBundleRequest")
         .Property<&AssetBundleRequest::asset>("asset")
         .Property<&AssetBundleRequest::allAssets>("allAssets");
-    Class<RectTransform, Transform>(L, "Engine.RectTransform")
-        .Field<&RectTransform::anchorMin>("anchorMin")
-        .Field<&RectTransform::anchorMax>("anchorMax")
-        .Field<&RectTransform::pivot>("pivot")
-        .Field<&RectTransform::anchoredPosition>("anchoredPosition")
-        .Field<&RectTransform::sizeDelta>("sizeDelta");
     Class<ResourcesType>(L, "Engine.Resources").StaticOverloads<&ResourcesLoad, &ResourcesLoadTyped>("Load");
 }
 

@@ -5,12 +5,12 @@
 namespace jexlua {
 
 RegistrationList EngineBindList() {
-    return {&RegisterEngineValues,   &RegisterEngineObjects, &RegisterEngineWaits,
-            &RegisterEngineServices, &RegisterEngineRandom,  &RegisterEngineAssets};
+    return {&RegisterEngineValues, &RegisterEngineObjects, &RegisterEngineWaits, &RegisterEngineServices,
+            &RegisterEngineRandom, &RegisterEngineAssets,  &RegisterEngineInput};
 }
 
 RegistrationList EngineUIBindList() {
-    return {};
+    return {&RegisterEngineCanvas, &RegisterEngineGraphics, &RegisterEngineEvents};
 }
 
 }  // namespace jexlua

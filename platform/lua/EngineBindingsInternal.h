@@ -10,5 +10,11 @@ void RegisterEngineWaits(lua_State* L);     // wait instructions, operations, ro
 void RegisterEngineServices(lua_State* L);  // time, application, screen, prefs, scenes, log
 void RegisterEngineRandom(lua_State* L);    // the random source: InitState, Range, value
 void RegisterEngineAssets(lua_State* L);    // asset classes, bundles and their requests, resources
+void RegisterEngineInput(lua_State* L);     // touches and the submit action
+
+// The UI toolkit's (the engine's UI list).
+void RegisterEngineCanvas(lua_State* L);    // rectangles, canvases, canvas groups
+void RegisterEngineGraphics(lua_State* L);  // graphics, images, texts, buttons
+void RegisterEngineEvents(lua_State* L);    // the event system and its event data
 
 }  // namespace jexlua

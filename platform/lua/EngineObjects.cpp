@@ -67,6 +67,42 @@ void SetCompName(Component& c, std::string n) {
 Transform* FindIn(const Transform& t, std::string path) {
     return t.Find(path);
 }
+void SetParentKeepingLocal(Transform& t, Transform* p) {
+    t.SetParent(p);
+}
+void SetParentStaying(Transform& t, Transform* p, bool worldPositionStays) {
+    t.SetParent(p, worldPositionStays);
+}
+
+// Lookups by a type argument: the first, or every, component that is one.
+Component* InChildren(const SceneObject& o, TypeArg t, bool includeInactive) {
+    const ComponentType* type = ComponentTypeOf(t);
+    for (Component* c : o.GetComponentsInChildren<Component>(includeInactive))
+        if (c->type()->IsA(type)) return c;
+    return nullptr;
+}
+Component* InActiveChildren(const SceneObject& o, TypeArg t) {
+    return InChildren(o, std::move(t), false);
+}
+std::vector<Component*> AllInChildren(const SceneObject& o, TypeArg t, bool includeInactive) {
+    const ComponentType* type = ComponentTypeOf(t);
+    std::vector<Component*> out;
+    for (Component* c : o.GetComponentsInChildren<Component>(includeInactive))
+        if (c->type()->IsA(type)) out.push_back(c);
+    return out;
+}
+std::vector<Component*> AllInActiveChildren(const SceneObject& o, TypeArg t) {
+    return AllInChildren(o, std::move(t), false);
+}
+Component* InParent(const SceneObject& o, TypeArg t) {
+    const ComponentType* type = ComponentTypeOf(t);
+    for (Transform* x = o.transform(); x; x = x->parent())
+        if (Component* c = x->sceneObject()->GetComponent(type)) return c;
+    return nullptr;
+}
+Component* FindOfType(TypeArg t) {
+    return SceneObject::FindObjectOfType(ComponentTypeOf(t));
+}
 }  // namespace
 
 void RegisterEngineObjects(lua_State* L) {
@@ -86,6 +122,10 @@ void RegisterEngineObjects(lua_State* L) {
         .Method<&SceneObject::DontDestroyOnLoad>("DontDestroyOnLoad")
         .Method<&ObjAddComponent>("AddComponent")
         .Method<&ObjGetComponent>("GetComponent")
+        .Overloads<&InActiveChildren, &InChildren>("GetComponentInChildren")
+        .Overloads<&AllInActiveChildren, &AllInChildren>("GetComponentsInChildren")
+        .Method<&InParent>("GetComponentInParent")
+        .Static<&FindOfType>("FindObjectOfType")
         .Static<&Find>("Find")
         .StaticOverloads<&InstantiateObject, &InstantiateUnder>("Instantiate");
     Class<Component, Object>(L, "Engine.Component")
@@ -95,7 +135,9 @@ void RegisterEngineObjects(lua_State* L) {
         .Property<&Component::enabled, &Component::setEnabled>("enabled");
     Class<Transform, Component>(L, "Engine.Transform")
         .Property<&Transform::parent>("parent")
-        .Method<&Transform::SetParent>("SetParent")
+        .Overloads<&SetParentKeepingLocal, &SetParentStaying>("SetParent")
+        .Method<&Transform::TransformPoint>("TransformPoint")
+        .Method<&Transform::InverseTransformPoint>("InverseTransformPoint")
         .Property<&Transform::childCount>("childCount")
         .Method<&Transform::GetChild>("GetChild")
         .Method<&FindIn>("Find")
@@ -107,7 +149,26 @@ void RegisterEngineObjects(lua_State* L) {
         .Field<&Transform::localRotation>("localRotation")
         .Field<&Transform::localScale>("localScale")
         .Property<&Transform::position, &Transform::setPosition>("position");
-    Class<Camera, Component>(L, "Engine.Camera").Field<&Camera::cullingMask>("cullingMask");
+    Class<Camera, Component>(L, "Engine.Camera")
+        .Field<&Camera::cullingMask>("cullingMask")
+        .Field<&Camera::orthographic>("orthographic")
+        .Field<&Camera::orthographicSize>("orthographicSize")
+        .Field<&Camera::fieldOfView>("fieldOfView")
+        .Field<&Camera::nearClipPlane>("nearClipPlane")
+        .Field<&Camera::farClipPlane>("farClipPlane")
+        .Field<&Camera::rect>("rect")
+        .Field<&Camera::depth>("depth")
+        .Property<&Camera::pixelRect>("pixelRect")
+        .Property<&Camera::pixelWidth>("pixelWidth")
+        .Property<&Camera::pixelHeight>("pixelHeight")
+        .Field<&Camera::aspect>("aspect")
+        .Property<&Camera::viewAspect>("viewAspect")
+        .Method<&Camera::WorldToScreenPoint>("WorldToScreenPoint")
+        .Method<&Camera::ScreenToWorldPoint>("ScreenToWorldPoint")
+        .Method<&Camera::WorldToViewportPoint>("WorldToViewportPoint")
+        .Method<&Camera::ViewportToWorldPoint>("ViewportToWorldPoint")
+        .Method<&Camera::ScreenToViewportPoint>("ScreenToViewportPoint")
+        .Method<&Camera::ViewportToScreenPoint>("ViewportToScreenPoint");
     Class<Collider, Component>(L, "Engine.Collider").Field<&Collider::isTrigger>("isTrigger");
     Class<Collider2D, Component>(L, "Engine.Collider2D").Field<&Collider2D::isTrigger>("isTrigger");
     Class<Collision, Object>(L, "Engine.Collision")

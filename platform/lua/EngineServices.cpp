@@ -1,4 +1,8 @@
+#include <stdexcept>
+#include <string>
+
 #include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneManager.h"
@@ -18,6 +22,13 @@ struct ScreenType {};
 struct PrefsType {};
 struct SceneManagerType {};
 struct LogType_ {};
+struct InputType {};
+
+engine::Touch TouchAt(int i) {
+    const engine::Touch* t = Input::GetTouch(i);
+    if (!t) throw std::out_of_range("no touch " + std::to_string(i));
+    return *t;
+}
 
 double FixedDelta() {
     return Time::fixedDeltaTime;
@@ -41,6 +52,24 @@ std::string PrefsGetString(const std::string& k) {
     return Prefs::GetString(k);
 }
 }  // namespace
+
+void RegisterEngineInput(lua_State* L) {
+    Enum<TouchPhase>(L, "Engine.TouchPhase",
+                     {{"Began", TouchPhase::Began},
+                      {"Moved", TouchPhase::Moved},
+                      {"Stationary", TouchPhase::Stationary},
+                      {"Ended", TouchPhase::Ended},
+                      {"Canceled", TouchPhase::Canceled}});
+    Class<engine::Touch>(L, "Engine.Touch")
+        .ReadOnlyField<&engine::Touch::fingerId>("fingerId")
+        .ReadOnlyField<&engine::Touch::phase>("phase")
+        .ReadOnlyField<&engine::Touch::position>("position")
+        .ReadOnlyField<&engine::Touch::deltaPosition>("deltaPosition")
+        .ReadOnlyField<&engine::Touch::tapCount>("tapCount");
+    Class<InputType>(L, "Engine.Input")
+        .StaticProperty<&Input::touchCount>("touchCount")
+        .Static<&TouchAt>("GetTouch");
+}
 
 void RegisterEngineServices(lua_State* L) {
     Class<TimeType>(L, "Engine.Time")
