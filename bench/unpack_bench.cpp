@@ -1,7 +1,7 @@
 // Unpacking a 100 MB patch of 2,000 files: the patch unpacker stepped frame after frame (ten entries
 // a frame, every entry to a temporary name, renamed, all synced at the end) against a plain libzip
 // extraction loop in the same process that writes the same files the same way: the same buffer, a
-// temporary name per entry, a rename, and the same sync of every file and folder at the end. Both
+// temporary name per entry, a rename, and the same sync of the file system at the end. Both
 // are timed by the wall clock, since the sync is disk time. Figures: the project against
 // `unzip -o -q` as a whole process (which neither renames nor syncs), the sync's share of the
 // project's time, its longest frame, and the signature check of the archive's digest.
@@ -74,7 +74,7 @@ void LibzipExtract(const fs::path& archive, const fs::path& target) {
     int err = 0;
     zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
     std::vector<std::uint8_t> buf(64 * 1024);
-    std::set<std::string> files, folders;
+    std::set<std::string> folders;
     fs::create_directories(target);
     zip_int64_t n = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -90,20 +90,12 @@ void LibzipExtract(const fs::path& archive, const fs::path& target) {
         zip_fclose(zf);
         ::close(fd);
         ::rename(tmp.c_str(), out.c_str());
-        files.insert(out.string());
     }
     zip_discard(za);
-    for (const auto& f : files) {
-        int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
-        ::fsync(fd);
-        ::close(fd);
-    }
-    folders.insert(target.string());
-    for (const auto& d : folders) {
-        int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::fsync(fd);
-        ::close(fd);
-    }
+    // The same sync as the unpacker's: one of the whole file system, files and folders together.
+    int fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 void BM_unpack_libzip(benchmark::State& state) {

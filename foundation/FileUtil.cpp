@@ -401,22 +401,33 @@ void UnpackTarget::Unpack(zip_t* za, zip_uint64_t index) {
     }
 }
 
-// Files first, then the folders that name them. A file gone or replaced since is not ours to sync.
+// The files and folders on the target folder's file system are synced by one sync of that file system
+// (one journal commit, where a sync per file costs one each: seconds for a patch of thousands of
+// files); a file on another one (a mount below the target) and the folders above it are synced one by
+// one. A file gone or replaced since is not ours to sync.
 std::string UnpackTarget::Sync() const {
     std::string failure;
     auto sync = [&](int fd, const std::string& shown) {
         if (::fsync(fd) != 0 && failure.empty())
             failure = fmt::format("cannot sync '{0}': {1}", shown, std::strerror(errno));
     };
+    struct stat rootSt {};
+    if (::fstat(rootFd_.get(), &rootSt) != 0)
+        return fmt::format("cannot sync '{0}': {1}", root_.string(), std::strerror(errno));
     for (const auto& f : files_) {
         UniqueFd fd = engine::OpenBeneath(rootFd_.get(), f, O_RDONLY | O_NONBLOCK);
         struct stat st {};
-        if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) sync(fd.get(), f);
+        if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev != rootSt.st_dev)
+            sync(fd.get(), f);
     }
     for (const auto& d : folders_) {
         UniqueFd fd = engine::OpenBeneath(rootFd_.get(), d, O_RDONLY | O_DIRECTORY);
-        if (fd) sync(fd.get(), d.empty() ? "." : d);
+        struct stat st {};
+        if (fd && ::fstat(fd.get(), &st) == 0 && st.st_dev != rootSt.st_dev)
+            sync(fd.get(), d.empty() ? "." : d);
     }
+    if (::syncfs(rootFd_.get()) != 0 && failure.empty())
+        failure = fmt::format("cannot sync '{0}': {1}", root_.string(), std::strerror(errno));
     for (const auto& p : above_) {
         UniqueFd fd(::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (fd) sync(fd.get(), p.string());

@@ -118,6 +118,9 @@ void AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
 void AtomicFileWriter::Commit(Sync sync) {
     if (!file_) Fail("cannot commit (already committed or abandoned)", EBADF);
     if (sync == Sync::Now && ::fsync(file_.get()) != 0) Fail("cannot sync", errno);
+    // Unsynced, the new version's data at least starts on its way to the disk now, so that the
+    // caller's later sync has little left to wait for.
+    if (sync == Sync::Later) ::sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(file_.release()) != 0) Fail("cannot close", errno);
     if (::renameat(dir_.get(), tmp_.c_str(), dir_.get(), name_.c_str()) != 0) Fail("cannot replace", errno);
     tmp_.clear();

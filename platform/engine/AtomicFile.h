@@ -26,7 +26,8 @@ class AtomicFileWriter {
   public:
     enum class Sync {
         Now,    // the file and then its folder are synced: the new version survives a power cut
-        Later,  // renamed into place unsynced: the caller syncs the file and its folder itself
+        Later,  // renamed into place unsynced (its data's write-back started): the caller syncs the
+                // file and its folder itself
     };
 
     // Begins a new version of path; its folder must exist. mode is the new file's permission bits
