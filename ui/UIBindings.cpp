@@ -3,19 +3,24 @@
 #include "ui/EffectController.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
+#include "ui/UIManager.h"
 #include "ui/UnitClickEffect.h"
 
 namespace jex {
 
 jexlua::RegistrationList UIBindList() {
-    static const jexlua::RegistrationList list = {&RegisterEase, &RegisterEffectController, &RegisterShaker,
-                                                  &RegisterUnitClickEffect, &RegisterSceneObjectVisible};
+    static const jexlua::RegistrationList list = {&RegisterEase,
+                                                  &RegisterEffectController,
+                                                  &RegisterShaker,
+                                                  &RegisterUnitClickEffect,
+                                                  &RegisterSceneObjectVisible,
+                                                  &RegisterUIManager};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
     return {&EffectController::StaticType, &Shaker::StaticType, &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType};
+            &SceneObjectVisible::StaticType, &UIManager::StaticType};
 }
 
 }  // namespace jex

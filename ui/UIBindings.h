@@ -16,5 +16,6 @@ void RegisterEffectController(lua_State* L);
 void RegisterShaker(lua_State* L);
 void RegisterUnitClickEffect(lua_State* L);
 void RegisterSceneObjectVisible(lua_State* L);
+void RegisterUIManager(lua_State* L);
 
 }  // namespace jex
