@@ -133,6 +133,20 @@ void ObjectPool::Recycle(engine::SceneObject* obj) {
     GameUtil::SetLayer(obj->transform(), GameUtil::HideLayer);
 }
 
+bool ObjectPool::Unpark(engine::SceneObject* obj) {
+    if (!obj || !obj->alive() || !m_instance) return false;
+    auto* controller = obj->GetComponent<PoolController>();
+    if (!controller) return false;
+    auto it = m_instance->objPool.find(controller->key);
+    if (it == m_instance->objPool.end()) return false;
+    auto& list = it->second;
+    auto at = std::find(list.begin(), list.end(), obj);
+    if (at == list.end()) return false;
+    list.erase(at);
+    GameUtil::SetLayer(obj->transform(), controller->layer);
+    return true;
+}
+
 void ObjectPool::DestroyAll() {
     if (!m_instance) return;
     auto lists = std::move(m_instance->objPool);

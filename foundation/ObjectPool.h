@@ -33,6 +33,10 @@ class ObjectPool : public engine::Component {
     // forgotten, the list is full, or the pool is gone). A null or destroyed obj, or one already
     // parked, changes nothing.
     static void Recycle(engine::SceneObject* obj);
+    // Takes a parked obj out of its list, on its own layer again, for a caller that puts it back on
+    // screen itself (a dialog shown again just after its own removal parked it); its place stays
+    // where it is. False when obj is not parked. Native code only.
+    static bool Unpark(engine::SceneObject* obj);
     // Destroys every parked object, key by key in ascending order, and forgets every list.
     static void DestroyAll();
     // MaxCount = n when n > 0; other values are ignored.

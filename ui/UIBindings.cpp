@@ -3,6 +3,8 @@
 #include "ui/EffectController.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
+#include "ui/UIAlertView.h"
+#include "ui/UIDialogView.h"
 #include "ui/UIManager.h"
 #include "ui/UnitClickEffect.h"
 
@@ -14,13 +16,17 @@ jexlua::RegistrationList UIBindList() {
                                                   &RegisterShaker,
                                                   &RegisterUnitClickEffect,
                                                   &RegisterSceneObjectVisible,
-                                                  &RegisterUIManager};
+                                                  &RegisterUIManager,
+                                                  &RegisterDialog,
+                                                  &RegisterUIDialogView,
+                                                  &RegisterUIAlertView};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {&EffectController::StaticType, &Shaker::StaticType, &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType, &UIManager::StaticType};
+    return {&EffectController::StaticType,   &Shaker::StaticType,    &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType, &UIManager::StaticType, &UIDialogView::StaticType,
+            &UIAlertView::StaticType};
 }
 
 }  // namespace jex

@@ -17,5 +17,8 @@ void RegisterShaker(lua_State* L);
 void RegisterUnitClickEffect(lua_State* L);
 void RegisterSceneObjectVisible(lua_State* L);
 void RegisterUIManager(lua_State* L);
+void RegisterDialog(lua_State* L);
+void RegisterUIDialogView(lua_State* L);
+void RegisterUIAlertView(lua_State* L);
 
 }  // namespace jex
