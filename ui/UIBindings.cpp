@@ -3,7 +3,9 @@
 #include "ui/EffectController.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
+#include "ui/TooltipManager.h"
 #include "ui/UIAlertView.h"
+#include "ui/UIDefaultTooltipView.h"
 #include "ui/UIDialogView.h"
 #include "ui/UIManager.h"
 #include "ui/UnitClickEffect.h"
@@ -19,14 +21,16 @@ jexlua::RegistrationList UIBindList() {
                                                   &RegisterUIManager,
                                                   &RegisterDialog,
                                                   &RegisterUIDialogView,
-                                                  &RegisterUIAlertView};
+                                                  &RegisterUIAlertView,
+                                                  &RegisterTooltipManager};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {&EffectController::StaticType,   &Shaker::StaticType,    &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType, &UIManager::StaticType, &UIDialogView::StaticType,
-            &UIAlertView::StaticType};
+    return {&EffectController::StaticType,    &Shaker::StaticType,         &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType,  &UIManager::StaticType,      &UIDialogView::StaticType,
+            &UIAlertView::StaticType,         &TooltipManager::StaticType, &UITooltipView::StaticType,
+            &UIDefaultTooltipView::StaticType};
 }
 
 }  // namespace jex

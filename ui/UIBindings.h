@@ -20,5 +20,6 @@ void RegisterUIManager(lua_State* L);
 void RegisterDialog(lua_State* L);
 void RegisterUIDialogView(lua_State* L);
 void RegisterUIAlertView(lua_State* L);
+void RegisterTooltipManager(lua_State* L);
 
 }  // namespace jex
