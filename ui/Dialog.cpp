@@ -1,6 +1,7 @@
 #include "ui/Dialog.h"
 
 #include "foundation/ObjectPool.h"
+#include "platform/engine/PersistentCall.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/StaticReset.h"
 #include "platform/engine/Text.h"
@@ -19,6 +20,14 @@ struct DialogReset {
 
 namespace {
 const bool g_reset = engine::RegisterStaticReset(&DialogReset::Run);
+
+// What a template's buttons may wire instead of their own view's Hide: the shown dialog's close.
+const bool g_calls = [] {
+    engine::CallTargets::Static("UI.Dialog", "Hide", [] { Dialog::Hide(); });
+    engine::CallTargets::Static("UI.Dialog", "Hide",
+                                [](int state) { Dialog::Hide(static_cast<DialogState>(state)); });
+    return true;
+}();
 
 engine::SceneObject* Child(engine::SceneObject* o, const std::string& path) {
     engine::Transform* t = o->transform()->Find(path);

@@ -10,6 +10,7 @@
 
 #include "foundation/GameUtil.h"
 #include "foundation/ObjectPool.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
@@ -222,6 +223,46 @@ TEST_F(DialogTest, EachAnimationKindOpensAndCloses) {
         EXPECT_EQ(ui()->modalNum, 0);
         Step(1, 0.31);
     }
+}
+
+TEST_F(DialogTest, TheFourArgumentBoxSwitchesEachButtonByTheOtherFlag) {
+    struct Case {
+        bool showCancel, showClose;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
+        Dialog::ShowMessage("m", nullptr, c.showCancel, c.showClose);
+        SceneObject* box = Dialog::nextDialog() ? Dialog::nextDialog()->sceneObject()
+                                                : Dialog::targetDialog()->sceneObject();
+        EXPECT_EQ(box->transform()->Find("ButtonClose")->sceneObject()->activeSelf(), c.showCancel);
+        EXPECT_EQ(box->transform()->Find("btn/ButtonCancel")->sceneObject()->activeSelf(), c.showClose);
+        Step(1, 0.31);
+        Dialog::Hide();
+        Step(1, 0.21);
+    }
+    // The short form leaves them as the box's last use left them.
+    Dialog::ShowMessage("again");
+    SceneObject* box = Dialog::targetDialog()->sceneObject();
+    EXPECT_FALSE(box->transform()->Find("ButtonClose")->sceneObject()->activeSelf());
+}
+
+TEST_F(DialogTest, ButtonsWiredToTheServiceCloseTheShownDialog) {
+    BundleOf("wired.u3d", {{"Box", engine::AssetKind::Template, R"({"name": "Box", "layer": 5,
+        "transform": {"type": "Engine.RectTransform"},
+        "children": [{"name": "No", "layer": 5, "transform": {"type": "Engine.RectTransform"},
+            "components": [{"type": "Engine.Image"}, {"type": "Engine.Button", "fields": {"onClick": [
+                {"class": "UI.Dialog", "method": "Hide", "int": 1}]}}]},
+          {"name": "Ok", "layer": 5, "transform": {"type": "Engine.RectTransform"},
+            "components": [{"type": "Engine.Image"}, {"type": "Engine.Button", "fields": {"onClick": [
+                {"class": "UI.Dialog", "method": "Hide"}]}}]}]})"}});
+    for (const char* button : {"No", "Ok"}) {
+        SceneObject* box = ObjectPool::Spawn("wired.u3d", "Box");
+        ASSERT_TRUE(box);
+        Dialog::Show(box, true, Note(button));
+        Step(1, 0.31);
+        box->transform()->Find(button)->sceneObject()->GetComponent<engine::Button>()->Press();
+        Step(1, 0.21);
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"No 1", "Ok 0"}));
 }
 
 TEST_F(DialogTest, NothingMovesWhileTheClockStands) {
