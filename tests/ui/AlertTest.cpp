@@ -24,7 +24,7 @@ const float kHalfway = std::sin(3.14159265f / 4);
 
 class AlertTest : public jextest::UIBaseTest {
   protected:
-    static std::string TextOf(UIAlertView* a) {
+    static std::string AlertText(UIAlertView* a) {
         return a->sceneObject()->GetComponentInChildren<engine::Text>()->text();
     }
     static float Alpha(UIAlertView* a) { return a->m_canvasGroup->alpha; }
@@ -38,7 +38,7 @@ TEST_F(AlertTest, AnAlertRisesHoldsAndVanishesThenGoesBack) {
     Dialog::Alert("saved");
     UIAlertView* a = Dialog::currentAlert();
     ASSERT_TRUE(a);
-    EXPECT_EQ(TextOf(a), "saved");
+    EXPECT_EQ(AlertText(a), "saved");
     EXPECT_EQ(a->transform()->parent(), ui()->AlertRoot());
     EXPECT_EQ(Alpha(a), 0);
     EXPECT_FLOAT_EQ(Rise(a), -7);
@@ -83,7 +83,7 @@ TEST_F(AlertTest, ANewerAlertCutsTheOneOnScreenShortAndOnlyTheNewestWaitingOneSh
     Step(1, 0.02);
     UIAlertView* y = Dialog::currentAlert();
     ASSERT_TRUE(y);
-    EXPECT_EQ(TextOf(y), "y");
+    EXPECT_EQ(AlertText(y), "y");
     EXPECT_EQ(y->mAnimState, 0);
     int frames = 0;  // of 10 ms, while y is on screen: its full 1.1 s, and a frame a phase
     while (Dialog::currentAlert() == y && frames < 200) {
@@ -104,8 +104,8 @@ TEST_F(AlertTest, ANewerAlertCutsTheOneOnScreenShortAndOnlyTheNewestWaitingOneSh
     EXPECT_NEAR(Alpha(first), 1 - std::sin(3.14159265f / 2 * 0.01f / 0.2f), 1e-4) << "from full opacity";
     for (int i = 0; i < 200 && Dialog::currentAlert(); ++i) {
         if (Dialog::currentAlert() != first &&
-            (shown.empty() || shown.back() != TextOf(Dialog::currentAlert())))
-            shown.push_back(TextOf(Dialog::currentAlert()));
+            (shown.empty() || shown.back() != AlertText(Dialog::currentAlert())))
+            shown.push_back(AlertText(Dialog::currentAlert()));
         Step(1, 0.02);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"z"}));
@@ -129,7 +129,7 @@ TEST_F(AlertTest, OneWaitingOverlayShowsTheLastMessage) {
     EXPECT_EQ(Dialog::waiting(), w);
     EXPECT_EQ(ui()->WaitingRoot()->childCount(), 1);
     EXPECT_EQ(w->transform()->parent(), ui()->WaitingRoot());
-    EXPECT_EQ(w->transform()->Find("Text")->sceneObject()->GetComponent<engine::Text>()->text(), "second");
+    EXPECT_EQ(TextOf(w), "second");
     auto* rect = static_cast<engine::RectTransform*>(w->transform());
     EXPECT_EQ(rect->rect().width, ui()->size().x) << "stretched over the layer";
     EXPECT_EQ(rect->rect().height, ui()->size().y);
@@ -139,7 +139,7 @@ TEST_F(AlertTest, OneWaitingOverlayShowsTheLastMessage) {
     Dialog::CloseWaiting();
     Dialog::ShowWaiting();
     EXPECT_EQ(Dialog::waiting(), w) << "the parked overlay again";
-    EXPECT_EQ(w->transform()->Find("Text")->sceneObject()->GetComponent<engine::Text>()->text(), "");
+    EXPECT_EQ(TextOf(w), "");
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(DialogTest, ABoxOpenedFromItsOwnCloseCallbackKeepsItsNewCallbacks) {
     SceneObject* box = second->sceneObject();
     EXPECT_TRUE(OnDialogLayer(box)) << "the pool gave it up";
     EXPECT_EQ(box->layer, jex::GameUtil::UILayer);
-    EXPECT_EQ(box->transform()->Find("Text")->sceneObject()->GetComponent<engine::Text>()->text(), "second");
+    EXPECT_EQ(TextOf(box), "second");
     EXPECT_EQ(ui()->modalNum, 1);
     SceneObject* other = Box();
     EXPECT_NE(other, box) << "not handed to another caller";

@@ -10,6 +10,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
 #include "tests/startup/BundleFixture.h"
 #include "ui/UIManager.h"
 
@@ -37,6 +38,10 @@ class UIBaseTestOf : public BundleTestOf<Base> {
     static jex::UIManager* ui() { return jex::UIManager::Instance(); }
     static float MaskAlpha() { return ui()->modalImage()->color().a; }
     static bool MaskShown() { return ui()->modal()->activeSelf(); }
+    // The text of o's direct child "Text".
+    static std::string TextOf(const engine::SceneObject* o) {
+        return o->transform()->Find("Text")->sceneObject()->GetComponent<engine::Text>()->text();
+    }
 };
 
 using UIBaseTest = UIBaseTestOf<EngineTest>;

@@ -126,13 +126,7 @@ TEST_F(UIBaseLua, ScriptsShowEachPieceAndAPressClosesABox) {
 
     // A message box: a press on its cancel button closes it with CANCEL.
     lua->DoString(R"(screens.journal.lines = {} screens:confirm("Quit?"))");
-    EXPECT_EQ(Dialog::targetDialog()
-                  ->transform()
-                  ->Find("Text")
-                  ->sceneObject()
-                  ->GetComponent<engine::Text>()
-                  ->text(),
-              "Quit?");
+    EXPECT_EQ(TextOf(Dialog::targetDialog()->sceneObject()), "Quit?");
     Step(1, 0.31);
     Tap("btn/ButtonCancel");
     Step(1, 0.21);
@@ -147,13 +141,7 @@ TEST_F(UIBaseLua, ScriptsShowEachPieceAndAPressClosesABox) {
     lua->DoString(R"(screens:broken("Oops") screens:confirm("Next"))");
     Step(1, 0.21);
     EXPECT_TRUE(Logged(LogType::Error, "no state 100"));
-    EXPECT_EQ(Dialog::targetDialog()
-                  ->transform()
-                  ->Find("Text")
-                  ->sceneObject()
-                  ->GetComponent<engine::Text>()
-                  ->text(),
-              "Next");
+    EXPECT_EQ(TextOf(Dialog::targetDialog()->sceneObject()), "Next");
     Step(1, 0.31);
     Tap("btn/ButtonCancel");
     Step(1, 0.21);
@@ -162,9 +150,7 @@ TEST_F(UIBaseLua, ScriptsShowEachPieceAndAPressClosesABox) {
     // The waiting overlay, an alert and a tooltip.
     lua->DoString(R"(screens:busy("Loading") screens:toast("Saved") screens:hint("Upgrade"))");
     ASSERT_TRUE(Dialog::waiting());
-    EXPECT_EQ(
-        Dialog::waiting()->transform()->Find("Text")->sceneObject()->GetComponent<engine::Text>()->text(),
-        "Loading");
+    EXPECT_EQ(TextOf(Dialog::waiting()), "Loading");
     ASSERT_TRUE(Dialog::currentAlert());
     EXPECT_EQ(Dialog::currentAlert()->m_text->text(), "Saved");
     Step(7, 0.05);
