@@ -119,6 +119,22 @@ TEST_F(DialogTest, ANewDialogWaitsForTheShownOneToCloseAndOvertakesAWaitingOne) 
     EXPECT_TRUE(ui()->isModalShowAnim);
     EXPECT_NEAR(ui()->animTimer, 0.1f, 1e-5);
     EXPECT_NEAR(MaskAlpha(), 0.25f, 1e-5);
+
+    // The waiting dialog shown again while it waits keeps waiting: its callers hear nothing yet.
+    notes.clear();
+    Dialog::Show(b, true, Note("b1"));
+    Dialog::Show(b, true, Note("b2"));
+    EXPECT_TRUE(notes.empty());
+    Step(1, 0.21);
+    EXPECT_EQ(notes, (std::vector<std::string>{"c 0"}));
+    EXPECT_EQ(Dialog::targetDialog(), View(b));
+    EXPECT_TRUE(OnDialogLayer(b));
+
+    // Reset forgets the service's dialogs and leaves their objects and the mask be.
+    Dialog::Reset();
+    EXPECT_FALSE(Dialog::isShow());
+    EXPECT_TRUE(OnDialogLayer(b));
+    EXPECT_EQ(ui()->modalNum, 1);
 }
 
 TEST_F(DialogTest, ABoxOpenedFromItsOwnCloseCallbackKeepsItsNewCallbacks) {
