@@ -2,6 +2,9 @@
 
 #include "startup/AssetBundleManager.h"
 #include "startup/AssetBundleReference.h"
+#include "startup/GameBootstrap.h"
+#include "startup/GameStartController.h"
+#include "startup/UpdateDialogController.h"
 
 namespace jex {
 
@@ -20,7 +23,8 @@ jexlua::RegistrationList StartupBindList() {
 }
 
 engine::ComponentTypeList StartupComponentTypes() {
-    return {&AssetBundleManager::StaticType, &AssetBundleReference::StaticType};
+    return {&AssetBundleManager::StaticType, &AssetBundleReference::StaticType, &GameBootstrap::StaticType,
+            &GameStartController::StaticType, &UpdateDialogController::StaticType};
 }
 
 }  // namespace jex

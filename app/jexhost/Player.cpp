@@ -16,6 +16,10 @@
 #include "platform/engine/Wakeup.h"
 #include "platform/java/JavaBridge.h"
 #include "script/JexLuaManager.h"
+#include "script/JexSingleton.h"
+#include "startup/GameBootstrap.h"
+#include "startup/GameStartController.h"
+#include "startup/StartScene.h"
 
 namespace jexhost {
 
@@ -39,46 +43,26 @@ void CatchSignals() {
 
 constexpr double kRealFrame = 1.0 / 60;  // pace of real-time runs
 
-// What the start scene found; the verdict at the end of the run reads it.
-struct Boot {
-    bool built = false;    // the scene "start" was built
-    std::string noBundle;  // the bundle's packaged path when there was none
-    engine::Ref<jex::JexLuaManager> lua;
-};
-Boot g_boot;
-
-// The start scene until the start-up screen takes it over: starts the script host when the package
-// (or the local folder) has a script bundle.
-void BootScripts() {
-    namespace fs = std::filesystem;
-    g_boot.built = true;
-    const std::string rel = jex::PathUtil::GetAssetPath("lua.u3d");
-    const std::string packaged = engine::Application::dataPath() + "/assets/" + rel;
-    if (!fs::exists(jex::PathUtil::AssetLocalPath() + "/" + rel) && !fs::exists(packaged)) {
-        g_boot.noBundle = packaged;
-        engine::Log::Info("jexhost: the package has no script bundle; the scene 'start' stays empty");
-        return;
-    }
-    g_boot.noBundle.clear();
-    jex::JexLuaManager* lua = jex::JexLuaManager::Instance();
-    g_boot.lua = lua;
-    if (!lua || lua->loadState() != jex::JexLuaManager::LoadState::NotStarted) return;
-    lua->Init([](int p) { engine::Log::Info("jexhost: binding " + std::to_string(p) + "%"); });
-}
-
-// Read before the shutdown, while the manager lives.
+// Read before the shutdown, while the objects live: why the game did not start, if it did not.
 std::optional<std::string> WhyTheGameDidNotStart() {
+    namespace fs = std::filesystem;
     using jex::JexLuaManager;
-    if (!g_boot.built) return std::nullopt;
-    if (!g_boot.noBundle.empty())
-        return "The package has no script bundle " + g_boot.noBundle + " (jexpack scripts --out makes one)";
-    JexLuaManager* lua = g_boot.lua.get();
-    if (!lua) return std::nullopt;
-    if (lua->loadState() == JexLuaManager::LoadState::Failed) return lua->failure();
-    if (lua->loadState() == JexLuaManager::LoadState::Ready &&
-        (lua->mainState() == JexLuaManager::MainState::Missing ||
-         lua->mainState() == JexLuaManager::MainState::Failed))
+    if (const auto& failure = jex::GameBootstrap::startupFailure()) return *failure;
+    JexLuaManager* lua = jex::JexSingleton::FindSingleTon<JexLuaManager>();
+    if (lua && lua->loadState() == JexLuaManager::LoadState::Failed) {
+        const std::string rel = jex::PathUtil::GetAssetPath("lua.u3d");
+        const std::string packaged = engine::Application::dataPath() + "/assets/" + rel;
+        if (!fs::exists(jex::PathUtil::AssetLocalPath() + "/" + rel) && !fs::exists(packaged))
+            return "The package has no script bundle " + packaged + " (jexpack scripts --out makes one)";
         return lua->failure();
+    }
+    const bool ready = lua && lua->loadState() == JexLuaManager::LoadState::Ready;
+    if (ready && (lua->mainState() == JexLuaManager::MainState::Missing ||
+                  lua->mainState() == JexLuaManager::MainState::Failed))
+        return lua->failure();
+    if (!(ready && lua->mainState() == JexLuaManager::MainState::Ran))
+        if (const auto& shown = jex::GameStartController::shownError())
+            return "The start-up ended on its error dialog: " + *shown;
     return std::nullopt;  // started, or the run ended before "main" was due
 }
 }  // namespace
@@ -95,9 +79,8 @@ RunResult Run(const Options& o) {
         : o.network == Network::Carrier ? NetworkReachability::ReachableViaCarrierDataNetwork
                                         : NetworkReachability::NotReachable);
     jexjava::JavaBridge::Install(std::make_shared<SimulatedPhone>(o.network == Network::Wifi));
-    if (!engine::SceneManager::HasScene("start"))
-        engine::SceneManager::RegisterBuilder("start", &BootScripts);
-    engine::SceneManager::LoadScene("start");
+    jex::RegisterStartScene();
+    engine::SceneManager::LoadScene(jex::kStartSceneName);
     engine::Log::Info("jexhost: package " + o.package + ", data " + o.data + ", loading scene 'start'");
 
     RunResult r;
