@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jexhost/SimulatedPhone.h"
 #include "foundation/JexDebug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Canvas.h"
@@ -26,6 +27,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Time.h"
+#include "platform/java/JavaBridge.h"
 #include "script/JexLuaManager.h"
 #include "script/JexSingleton.h"
 #include "startup/GameBootstrap.h"
@@ -35,6 +37,7 @@
 #include "tests/e2e/SamplePackage.h"
 #include "tests/support/GameServerProcess.h"
 #include "tests/support/TestEngine.h"
+#include "ui/UIDialogView.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -51,11 +54,14 @@ class StartupRoad : public jextest::EngineTest {
         engine::Screen::SetSize(1280, 720);
         packed_->CopyTo(package(), Domain());
         screen.clear();
+        // The player's own phone, so that the sample's calls to the Java side find its classes.
+        jexjava::JavaBridge::Install(std::make_shared<jexhost::SimulatedPhone>(true));
         jex::JexDebug::SetLineListener([this](const std::string& line) { screen.push_back(line); });
     }
     void TearDown() override {
         jex::JexDebug::SetLineListener(nullptr);
         EngineTest::TearDown();
+        jexjava::JavaBridge::Install(nullptr);
         content.reset();
         game.reset();
     }
@@ -115,9 +121,15 @@ class StartupRoad : public jextest::EngineTest {
     }
 
     // A tap in the middle of the dialog's button, where the event system finds it on screen.
+    // The dialog opens first (it scales up from nothing), so the tap waits for the end of that.
     static void Press(const std::string& button) {
+        ASSERT_TRUE(Until([] {
+            auto* d = ShownDialog();
+            auto* view = d ? d->GetComponent<jex::UIDialogView>() : nullptr;
+            return view && view->visibleType == jex::UIDialogView::VisibleType::NONE;
+        })) << "no open dialog to press "
+            << button << " on";
         engine::SceneObject* d = ShownDialog();
-        ASSERT_NE(d, nullptr) << "no dialog to press " << button << " on";
         engine::Transform* t = d->transform()->Find(button);
         ASSERT_NE(t, nullptr) << button;
         auto* rect = static_cast<engine::RectTransform*>(t);

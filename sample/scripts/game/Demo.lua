@@ -34,7 +34,7 @@ function Demo:Frame()
         if not self.login.done then JexDebug.Log("main: no answer from the game server; going on") end
         self.box = "closing"
         self.login:Stop()
-        UI.Dialog.Hide(nil)   -- closes the shown box with OK; its close callback runs at the end
+        UI.Dialog.Hide()   -- closes the shown box with OK; its close callback runs at the end
     elseif self.box == "closed" then
         self.box = "done"
         JexDebug.Log("main: done after", self.frames, "frames; quitting")

@@ -4,7 +4,8 @@ local Tour = {}
 
 local function files()
     FileUtil.WriteBytesFile("sample/notes.txt", "written by the sample")
-    JexDebug.Log("main: files", FileUtil.ReadBytesFile("sample/notes.txt"), FileUtil.GetFileSize("sample/notes.txt"))
+    local text = FileUtil.ReadBytesFile("sample/notes.txt")
+    JexDebug.Log("main: files", text, #text, "bytes")
     local runs = Engine.Prefs.GetInt("sample.runs", 0) + 1
     Engine.Prefs.SetInt("sample.runs", runs)
     JexDebug.Log("main: run number", runs)
