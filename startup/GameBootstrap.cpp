@@ -85,6 +85,7 @@ void GameBootstrap::OnGame() {
     GameUtil::SetLayer(screen->transform(), GameUtil::UILayer);
     if (auto config = GameConfig::localConfig(); config && config->platform().starts_with("fennick"))
         HideBar(*screen);
+    engine::Log::Info("GameBootstrap: the start screen is up");
 }
 
 }  // namespace jex

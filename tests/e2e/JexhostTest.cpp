@@ -9,10 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/CurrentBundleVersion.h"
+#include "tests/support/GameServerProcess.h"
 #include "tests/support/TestEngine.h"
 
 extern char** environ;
@@ -95,6 +97,7 @@ class Jexhost : public ::testing::Test {
   public:
     std::string pkg() const { return (dir.path() / "package").string(); }
     std::string data() const { return (dir.path() / "data").string(); }
+    fs::path domain() const { return dir.path() / "domain"; }
     Args Folders() const { return {"--package", pkg(), "--data", data()}; }
     fs::path PackagedBundle() const { return dir.path() / "package/assets/android/lua.u3d"; }
     fs::path DesJson() const { return dir.path() / "package/resources/des.json"; }
@@ -103,16 +106,21 @@ class Jexhost : public ::testing::Test {
                "android/lua.u3d";
     }
 
-    // The sample package; its script bundle packed from src (the sample's scripts by default).
-    void MakePackage(const std::string& src = JEX_SAMPLE_DIR "/scripts") const {
-        fs::create_directories(dir.path() / "package");
-        fs::copy(std::string(JEX_SAMPLE_DIR) + "/package", pkg(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        Pack(src, PackagedBundle(), DesJson());
-        auto config = Spawn({JEXPACK_PATH, "config", "--desc", JEX_SAMPLE_DIR "/config.json", "--out",
-                             pkg() + "/resources/config.json", "--remote-out",
-                             (dir.path() / "cdn/config.json").string()});
-        ASSERT_EQ(config.code, 0) << config.output;
+    // The sample package and its asset domain, packed by pack-sample with the scripts of src (the
+    // sample's by default), served by jexserve on a free port that the packaged configuration names;
+    // with a game server, the remote document names it.
+    void MakePackage(const std::string& src = {}, const jextest::GameServerProcess* game = nullptr) {
+        fs::create_directories(domain());
+        if (!content)
+            content.emplace(JEXSERVE_PATH, std::vector<std::string>{"--root", domain().string(), "--quiet"});
+        Args pack = {"/bin/bash",      JEX_SOURCE_DIR "/scripts/pack-sample",
+                     "--jexpack",      JEXPACK_PATH,
+                     "--out",          dir.str(),
+                     "--asset-domain", "http://127.0.0.1:" + std::to_string(content->port())};
+        if (!src.empty()) pack.insert(pack.end(), {"--scripts", src});
+        if (game) pack.insert(pack.end(), {"--server", "127.0.0.1:" + std::to_string(game->port())});
+        auto r = Spawn(pack);
+        ASSERT_EQ(r.code, 0) << r.output;
     }
     static void Pack(const std::string& src, const fs::path& out, const fs::path& des) {
         auto r =
@@ -128,7 +136,16 @@ class Jexhost : public ::testing::Test {
     }
 
     jextest::TempDir dir;
+    std::optional<jextest::GameServerProcess> content;
 };
+
+// Frames enough for the start-up road to reach "main" (the fetch on loopback, the manifest, the
+// binding), a few milliseconds of real time each.
+const Args kToMain = {"--frames", "300", "--dt", "0.005"};
+Args With(Args a, const Args& more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
 }  // namespace
 
 TEST_F(Jexhost, BadArgumentsGetUsageAndCode2) {
@@ -200,25 +217,35 @@ TEST_F(Jexhost, StopsAtFramesOrSimulatedSeconds) {
     EXPECT_TRUE(seconds.Has("ran 5 frames, 0.050 s of game time")) << seconds.output;
 }
 
-TEST_F(Jexhost, RunsTheSampleScriptsFromAnEncryptedBundle) {
-    MakePackage();
-    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "40", "--dt", "0.02"});
+// The demo's road: the sample packed, jexserve and jexgameserver on free ports, the player through
+// the start-up road until the sample's "main" quits by itself.
+TEST_F(Jexhost, RunsTheSampleThroughTheStartupRoadUntilItQuits) {
+    jextest::GameServerProcess game(JEXGAMESERVER_PATH, {});
+    MakePackage({}, &game);
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--seconds", "60"});
     EXPECT_EQ(r.code, 0) << r.output;
-    for (const char* want : {"binding 100%", "[screen] main: the script host is running, 1.7.5",
-                             "[screen] main: platform, taptap, content from, http://127.0.0.1:8080/cdn",
-                             "[screen] LuaGameManager: started on, _Singleton_", "[screen] main: 30 frames",
-                             "[screen] LuaGameManager: quit"})
+    const std::string domain = "http://127.0.0.1:" + std::to_string(content->port());
+    for (const std::string& want : std::vector<std::string>{
+             "GameBootstrap: the start screen is up", "[config url]:" + domain + "/config.json?t=",
+             "start-up road: direct hand-over", "[screen] main: the script host is running, 1.7.5",
+             "[screen] main: platform, taptap, content from, " + domain,
+             "[screen] LuaGameManager: started on, _Singleton_",
+             "[screen] main: a message box is shown, true",
+             "[screen] main: server says, 1002, welcome sample",
+             "[screen] main: the message box closed with state, 0", "[screen] LuaGameManager: quit"})
         EXPECT_TRUE(r.Has(want)) << want << "\n" << r.output;
+    EXPECT_TRUE(r.last.ends_with(", the application quit")) << r.last;
     EXPECT_FALSE(r.Has("[error]")) << r.output;
     EXPECT_FALSE(r.Has("did not start")) << r.output;
 }
 
 TEST_F(Jexhost, ABundleThatCannotBeOpenedIsReported) {
+    MakePackage();
     jextest::WriteFile(PackagedBundle(), "not encrypted at all, not a bundle");
     jextest::WriteFile(
         DesJson(),
         R"({"KEY":"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=","IV":"AAAAAAAAAAAAAAAAAAAAAA==","version":"x"})");
-    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "10", "--dt", "0.02"});
+    auto r = RunHost(With(Folders(), kToMain));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.Has("[error] The script bundle " + PackagedBundle().string() + " could not be opened"))
         << r.output;
@@ -230,11 +257,35 @@ TEST_F(Jexhost, ExitsWith1WhenTheGameDidNotStart) {
         const char* name;
         std::function<void(Jexhost&)> make;
         std::function<std::string(const Jexhost&)> lastLine;  // what the last line holds
+        Args run = kToMain;
     } cases[] = {
-        {"no script bundle", [](Jexhost& t) { fs::create_directories(t.pkg()); },
+        // A package without a start-up bundle no longer boots its scripts.
+        {"no start-up bundle",
+         [](Jexhost& t) {
+             t.MakePackage();
+             fs::remove(fs::path(t.pkg()) / "assets/android/bootstrap/bootstrap.u3d");
+         },
+         [](const Jexhost&) {
+             return "The start-up bundle bootstrap/bootstrap.u3d is missing or damaged: ";
+         }},
+        {"no script bundle",
+         [](Jexhost& t) {
+             t.MakePackage();
+             fs::remove(t.PackagedBundle());
+         },
          [](const Jexhost& t) {
              return "The package has no script bundle " + t.PackagedBundle().string() + " (jexpack scripts";
          }},
+        {"no configuration document",
+         [](Jexhost& t) {
+             t.MakePackage();
+             fs::remove(t.domain() / "config.json");
+         },
+         [](const Jexhost&) {
+             return "The start-up ended on its error dialog: 获取配置失败，请稍候重试或退出游戏后重试！";
+         },
+         // Four fetches fail, with pauses of 1 s between them, before the error dialog is up.
+         {"--frames", "90", "--dt", "0.05"}},
         {"a bundle made with another key",
          [](Jexhost& t) {
              t.MakePackage();
@@ -300,7 +351,7 @@ TEST_F(Jexhost, ExitsWith1WhenTheGameDidNotStart) {
         fs::remove_all(dir.path() / "data");
         fs::remove_all(dir.path() / "src");
         c.make(*this);
-        auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "40", "--dt", "0.001"});
+        auto r = RunHost(With(Folders(), c.run));
         EXPECT_EQ(r.code, 1) << r.output;
         EXPECT_TRUE(r.last.starts_with("jexhost: the game did not start. ")) << r.last;
         EXPECT_NE(r.last.find(c.lastLine(*this)), std::string::npos) << r.last << "\n" << r.output;
@@ -313,11 +364,12 @@ TEST_F(Jexhost, ARunThatEndsBeforeMainWasDueExits0) {
     EXPECT_EQ(none.code, 0) << none.output;
     EXPECT_TRUE(none.last.starts_with("jexhost: ran 0 frames")) << none.output;
 
-    // A bundle that would fail: the first frame only begins the binding.
+    // A bundle that would fail: the first frame only puts the start screen up.
+    MakePackage();
     jextest::WriteFile(PackagedBundle(), "not a bundle");
     auto early = RunHost({"--package", pkg(), "--data", data(), "--frames", "1"});
     EXPECT_EQ(early.code, 0) << early.output;
-    EXPECT_TRUE(early.Has("binding 0%")) << early.output;
+    EXPECT_TRUE(early.Has("GameBootstrap: the start screen is up")) << early.output;
     EXPECT_TRUE(early.last.starts_with("jexhost: ran 1 frames")) << early.output;
 }
 
@@ -333,7 +385,7 @@ TEST_F(Jexhost, AnHourLongStepEndsAndASignalEndsItsWait) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
         auto r = RunHost({"--package", pkg(), "--data", data(), "--dt", "3600", "--frames", "3"},
-                         "binding 0%", sig);
+                         "GameBootstrap: the start screen is up", sig);
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_TRUE(r.Has(std::string("ran 1 frames, 3600.000 s of game time in "))) << r.output;
         EXPECT_TRUE(r.last.ends_with(sig == SIGTERM ? ", ended by SIGTERM" : ", ended by SIGINT")) << r.last;
@@ -364,10 +416,10 @@ TEST_F(Jexhost, OsExitQuitsTheWayTheEngineQuitsWithTheCodeGiven) {
         end
         return GameManager
     )"}}));
-    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "200", "--dt", "0.02"});
+    auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "300", "--dt", "0.02"});
     EXPECT_EQ(r.code, 3) << r.output;
     EXPECT_TRUE(r.Has("[screen] LuaGameManager: quit handler ran")) << r.output;
-    for (const char* never : {"os.exit returned", "the state was closed", "ran 200 frames", "[error]"})
+    for (const char* never : {"os.exit returned", "the state was closed", "ran 300 frames", "[error]"})
         EXPECT_FALSE(r.Has(never)) << never << "\n" << r.output;
     // The preferences of that frame and of the quit handler were saved; the log writer drained.
     const std::string prefs = jextest::ReadFile(fs::path(data()) / ".engine/prefs.json");
@@ -383,24 +435,6 @@ TEST_F(Jexhost, OsExitQuitsTheWayTheEngineQuitsWithTheCodeGiven) {
 // unloaded, and the start runs again with a new Lua state and a fresh persistent root, whose lines
 // reach the on-screen log again.
 TEST_F(Jexhost, TheScriptsRestartTheGameOnceAndItStartsAfresh) {
-    fs::path bundles = dir.path() / "bundles";
-    jextest::WriteFile(bundles / "hello.txt", "hello");
-    const std::string asset = R"([{"name": "hello", "kind": "text", "file": "hello.txt"}])";
-    const fs::path platform = fs::path(pkg()) / "assets/android";
-    std::vector<std::string> descs;
-    for (auto [name, deps] : {std::pair{"bootstrap/bootstrap.u3d", "[]"},
-                              std::pair{"ui.u3d", R"(["common.u3d"])"}, std::pair{"common.u3d", "[]"}}) {
-        std::string file = (bundles / (std::to_string(descs.size()) + ".json")).string();
-        jextest::WriteFile(file, std::string(R"({"name": ")") + name + R"(", "dependencies": )" + deps +
-                                     R"(, "assets": )" + asset + "}");
-        auto r = Spawn({JEXPACK_PATH, "bundle", "--desc", file, "--out", (platform / name).string()});
-        ASSERT_EQ(r.code, 0) << r.output;
-        descs.push_back(file);
-    }
-    auto m = Spawn({JEXPACK_PATH, "manifest", "--out", (platform / "android").string(), "--desc", descs[0],
-                    "--desc", descs[1], "--desc", descs[2]});
-    ASSERT_EQ(m.code, 0) << m.output;
-
     MakePackage(Scripts("src", {{"main.lua", R"(
         local second = FileUtil.CheckFileExist("restarted.txt")
         local root = JexSingleton.SingletonObject:GetInstanceID()
@@ -429,6 +463,25 @@ TEST_F(Jexhost, TheScriptsRestartTheGameOnceAndItStartsAfresh) {
             end
         end
     )"}}));
+    // Two bundles of the game's own beside the sample's, one depending on the other, in one manifest.
+    fs::path bundles = dir.path() / "bundles";
+    jextest::WriteFile(bundles / "hello.txt", "hello");
+    const std::string asset = R"([{"name": "hello", "kind": "text", "file": "hello.txt"}])";
+    const fs::path platform = fs::path(pkg()) / "assets/android";
+    Args manifest = {JEXPACK_PATH, "manifest", "--out", (platform / "android").string()};
+    for (auto& e : fs::directory_iterator(JEX_SAMPLE_DIR "/bundles"))
+        manifest.insert(manifest.end(), {"--desc", (e.path() / "bundle.json").string()});
+    for (auto [name, deps] : {std::pair{"ui.u3d", R"(["common.u3d"])"}, std::pair{"common.u3d", "[]"}}) {
+        std::string file = (bundles / (std::string(name) + ".json")).string();
+        jextest::WriteFile(file, std::string(R"({"name": ")") + name + R"(", "dependencies": )" + deps +
+                                     R"(, "assets": )" + asset + "}");
+        auto r = Spawn({JEXPACK_PATH, "bundle", "--desc", file, "--out", (platform / name).string()});
+        ASSERT_EQ(r.code, 0) << r.output;
+        manifest.insert(manifest.end(), {"--desc", file});
+    }
+    auto m = Spawn(manifest);
+    ASSERT_EQ(m.code, 0) << m.output;
+
     auto r = RunHost({"--package", pkg(), "--data", data(), "--frames", "400", "--dt", "0.02"});
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* want :
@@ -437,12 +490,12 @@ TEST_F(Jexhost, TheScriptsRestartTheGameOnceAndItStartsAfresh) {
           "[screen] main: manifest, true, ",
           "[screen] main: same root, false, bootstrap open, true, ui open, false"})
         EXPECT_TRUE(r.Has(want)) << want << "\n" << r.output;
-    // Each start bound the types anew: the second state is a new one.
-    std::size_t bound = 0;
-    for (std::size_t at = r.output.find("binding 100%"); at != std::string::npos;
-         at = r.output.find("binding 100%", at + 1))
-        ++bound;
-    EXPECT_EQ(bound, 2u) << r.output;
+    // Each start took the whole road again, fetch and hand-over, and bound a new state.
+    std::size_t roads = 0;
+    for (std::size_t at = r.output.find("start-up road: direct hand-over"); at != std::string::npos;
+         at = r.output.find("start-up road: direct hand-over", at + 1))
+        ++roads;
+    EXPECT_EQ(roads, 2u) << r.output;
     EXPECT_LT(r.output.find("[screen] main: run, 1"), r.output.find("mSingletonObj OnDestroy"));
     EXPECT_LT(r.output.find("mSingletonObj OnDestroy"), r.output.find("[screen] main: run, 2"));
     EXPECT_FALSE(r.Has("[error]")) << r.output;
@@ -468,7 +521,7 @@ end
     for (auto [network, wifi] : {std::pair{"carrier", "false"}, {"none", "false"}, {"wifi", "true"}}) {
         SCOPED_TRACE(network);
         auto r = RunHost(
-            {"--package", pkg(), "--data", data(), "--network", network, "--dt", "0.01", "--frames", "40"});
+            {"--package", pkg(), "--data", data(), "--network", network, "--dt", "0.01", "--frames", "120"});
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_TRUE(r.Has(std::string("[screen] net, ") + wifi + ", " + wifi)) << r.output;
     }
