@@ -95,7 +95,14 @@ class StartupRoad : public jextest::EngineTest {
         return StepUntil(done, 60, dt);
     }
 
-    static engine::SceneObject* Find(const std::string& path) { return engine::SceneObject::Find(path); }
+    // An object of the scene by its path, inactive ones too.
+    static engine::SceneObject* Find(const std::string& path) {
+        const auto slash = path.find('/');
+        engine::SceneObject* root = engine::SceneObject::Find(path.substr(0, slash));
+        if (!root || slash == std::string::npos) return root;
+        engine::Transform* t = root->transform()->Find(path.substr(slash + 1));
+        return t ? t->sceneObject() : nullptr;
+    }
     static std::string StatusLine() {
         auto* o = Find("GameStart/bootstrap/bottom/bar/Text");
         return o ? o->GetComponent<engine::Text>()->text() : "<none>";
