@@ -127,7 +127,8 @@ class StartupRoad : public jextest::EngineTest {
         return t ? t->sceneObject()->GetComponent<engine::Text>()->text() : "<no dialog>";
     }
 
-    // A tap in the middle of the dialog's button, where the event system finds it on screen.
+    // A tap in the middle of the dialog's button, where the event system finds it on screen: the
+    // dialog layers' canvas lies above the start screen, whose full-screen background takes hits too.
     // The dialog opens first (it scales up from nothing), so the tap waits for the end of that.
     static void Press(const std::string& button) {
         ASSERT_TRUE(Until([] {
