@@ -35,8 +35,7 @@ void Fields(engine::ComponentType& t) {
 std::optional<std::string> g_shownError;
 const bool g_reset = engine::RegisterStaticReset([] { g_shownError.reset(); });
 
-// Where the road goes until the patch and application-update roads are built: each says so and
-// hands over as the direct road does.
+// Where the document sends the start-up, for the log.
 void LogRoad(const std::string& road) {
     engine::Log::Info("start-up road: " + road);
 }
@@ -151,14 +150,20 @@ engine::Routine GameStartController::LoadConfigJson(float delayTime) {
 
 void GameStartController::Decide(const ConfigDecision& decision) {
     if (decision.appUrl) appUrl = *decision.appUrl;
-    if (decision.open)
-        LogRoad(std::string("application update (") + (appUrl.empty() ? "by package" : "by link") +
-                ") is not built yet; handing over as the direct road does");
-    else if (decision.update)
-        LogRoad("patch check is not built yet; handing over as the direct road does");
-    else
+    if (decision.open && appUrl.empty()) {
+        LogRoad("application update (by package)");
+        StartRoutine(UpdateApk(decision.minVersion, decision.apkName, static_cast<float>(decision.apkSize)),
+                     "GameStartController.UpdateApk");
+    } else if (decision.open) {
+        LogRoad("application update (by link)");
+        UpdateIpaByUrl(decision.minVersion);
+    } else if (decision.update) {
+        LogRoad("patch check");
+        CheckResPatch();
+    } else {
         LogRoad("direct hand-over");
-    StartRoutine(Initialize(), "GameStartController.Initialize");
+        StartHandOver();
+    }
 }
 
 void GameStartController::OnLoadVersionConfigError() {

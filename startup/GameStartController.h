@@ -16,6 +16,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Text.h"
+#include "startup/PatchArchive.h"
 #include "startup/RemoteConfigDocument.h"
 #include "ui/Dialog.h"
 
@@ -60,6 +61,58 @@ class GameStartController : public engine::Component {
     // the player's verdict at the end of a run. Reset with the statics.
     static const std::optional<std::string>& shownError();
 
+    // ---- The patch road and the application update (GameStartControllerPatch.cpp and
+    // GameStartControllerUpdate.cpp).
+    //
+    // A patch archive is checked against its signature (the archive's URL + ".sig", fetched
+    // first) before anything is unpacked; a missing or bad signature is a failed download: the
+    // archive is deleted, nothing is unpacked, the version key stays, and the fail step runs. The
+    // download streams to the kind's local archive file under a ceiling (PatchArchive). What was
+    // unpacked is on disk for good before the version key is stored.
+    static constexpr std::int32_t kPromptAboveKb = 15360;  // a larger resource patch asks first off Wi-Fi
+    static constexpr const char* kResDownloadText = "请稍候，正在下载资源包...";
+    static constexpr const char* kDataDownloadText = "请稍候，正在更新游戏...";
+    static constexpr const char* kSizePromptText = "为了更好的游戏体验，需要更新下载{0}的增量包。";
+    static constexpr const char* kResFailLog = "下载资源包失败.";
+    static constexpr const char* kResFailText = "下载资源包失败，请稍候重试或退出游戏后重试！";
+    static constexpr const char* kDataFailLog = "下载更新包失败.";
+    static constexpr const char* kDataFailText = "下载更新包失败，请稍候重试或退出游戏后重试！";
+    static constexpr const char* kUnpackingText = "请稍候，正在解压资源(不消耗流量)...";
+    static constexpr const char* kUnpackedText = "解压完成";
+    static constexpr const char* kApkPreparingText = "正在准备下载安装包，请稍候...";
+    static constexpr const char* kApkDownloadingText = "正在后台下载安装包，请稍候...";
+    static constexpr const char* kApkPausedText = "下载已被暂停，请查看下载管理器是否允许下载...";
+    static constexpr const char* kApkCancelledText = "取消下载";
+    static constexpr const char* kUpdateAppText = "为了更好的游戏体验，请更新到最新版本。";
+    static constexpr std::int32_t kApkPaused = -300;
+    static constexpr std::int32_t kApkCancelled = -1;
+
+    void CheckResPatch();
+    void CheckDataPatch();
+    engine::Routine LoadUpdateResPatch(float delayTime);
+    engine::Routine LoadUpdatePatch(float delayTime);
+    void LoadUpdateResPatchFail();
+    void LoadUpdatePatchFail();
+    void UpdateDialogCloseDelegate(UIDialogView* source, DialogState state);
+    // Unpacks file into dir, ten entries a frame; unzipFail tells whether any entry failed.
+    engine::Routine UnpackFiles(std::string file, std::string dir, bool isFirst);
+    engine::Routine UpdateApk(std::int32_t minVersion, std::string apkName, float apkSize);
+    void UpdateIpaByUrl(std::int32_t minVersion);
+    void OpenAppUrl(UIDialogView* source, DialogState state);
+
+    // Whether this device lacks the patch of that kind that the remote document announces.
+    static bool PatchNeeded(PatchKind kind);
+    // The local platform folder that patches land in: persistent/1705/android/ (debug/android/).
+    static std::string PatchFolder();
+    // The size prompt's message for a resource patch of sizeKb, or none when no prompt is due
+    // (a small patch, or a device on Wi-Fi or another local network).
+    static std::optional<std::string> SizePrompt(std::int32_t sizeKb);
+    // value with thousands separators and one decimal, then "M" (85 gives 85.0M), whatever the
+    // locale.
+    static std::string SizeText(double value);
+    // The link's scheme is one of the build's list (JEX_APP_URL_SCHEMES), compared without case.
+    static bool AppUrlAllowed(const std::string& url);
+
   protected:
     void OnStart() override;
     void OnFrame() override;
@@ -68,6 +121,11 @@ class GameStartController : public engine::Component {
     void SetTick(const std::string& text);
     void SetFill(float amount);
     void Decide(const ConfigDecision& decision);
+
+    // The patch road's own steps, one routine for both kinds.
+    engine::Routine LoadPatch(PatchKind kind, float delayTime);
+    void PatchFailed(PatchKind kind);
+    void StartHandOver();
 };
 
 }  // namespace jex
