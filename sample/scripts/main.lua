@@ -1,5 +1,6 @@
 -- The sample game's entry script: runs once the start-up has handed over to the script host.
 local Demo = require "game.Demo"
+local PatchNote = require "game.PatchNote"
 
 JexDebug.Log("main: the script host is running", CurrentBundleVersion.version)
 local _ = JexGameManager.Instance   -- the application's life cycle reaches game.LuaGameManager
@@ -8,6 +9,8 @@ local config = GameConfig.localConfig   -- the packaged configuration (jexpack c
 if config then
     JexDebug.Log("main: platform", GameUtil.gamePlatform, "content from", config.assetDomain)
 end
+
+PatchNote.Tell()   -- which scripts and which notice: the patches replace both
 
 local demo = Demo(native)
 JexLuaManager.Instance.updateFn = function() demo:Frame() end
