@@ -107,13 +107,10 @@ TEST_F(GameStart, TheDocumentChoosesTheRoad) {
         const char* versions;  // data|resource after the reading
     } cases[] = {
         {R"({"taptap": {"update": "0", "1705": "3|12_20480"}})", "direct hand-over", true, "3|12_20480"},
-        {R"({"taptap": {"update": "1"}})",
-         "patch check is not built yet; handing over as the direct road does", true, "0|0"},
-        {R"({"taptap": {"open": "1", "minVersion": 1800}})",
-         "application update (by package) is not built yet; handing over as the direct road does", true,
-         "0|0"},
-        {R"({"taptap": {"open": "1", "appurl": "https://example.com/get"}})",
-         "application update (by link) is not built yet", true, "0|0"},
+        {R"({"taptap": {"update": "1"}})", "patch check", true, "0|0"},
+        {R"({"taptap": {"open": "1", "minVersion": 1800}})", "application update (by package)", true, "0|0"},
+        {R"({"taptap": {"open": "1", "appurl": "https://example.com/get"}})", "application update (by link)",
+         true, "0|0"},
         {R"({"taptap": {"update": "0", "alias": "1"}})", "direct hand-over", false, "0|0"},
         {R"({"android": {"update": "0"}})", "direct hand-over", true, "0|0"},
     };
