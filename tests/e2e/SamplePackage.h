@@ -1,7 +1,9 @@
 #pragma once
 // The sample game packed once by scripts/pack-sample (package and asset-domain folders), copied into
 // each test's own folders and adjusted there: the asset domain of a content server on a free port,
-// the game server that the remote document names, a start-up bundle with a template left out.
+// the game server that the remote document names, a start-up bundle with a template left out. Packed
+// with its patches, the domain also holds the sample's signed resource and data patches, announced by
+// the remote document.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,19 +20,16 @@ namespace jextest {
 
 class SamplePackage {
   public:
+    struct WithPatches {};
+
     // Packs sample/ (or another scripts folder into the sample's package) under a folder of its own.
-    explicit SamplePackage(const std::string& scripts = {}) {
-        std::string command = "bash '" JEX_SOURCE_DIR "/scripts/pack-sample' --jexpack '" JEXPACK_PATH
-                              "' --out '" +
-                              dir_.str() + "' --key-file '" + dir_.str() + "/key.json'";
-        if (!scripts.empty()) command += " --scripts '" + scripts + "'";
-        command += " > '" + dir_.str() + "/pack.log' 2>&1";
-        if (std::system(command.c_str()) != 0)
-            ADD_FAILURE() << "pack-sample failed:\n" << ReadFile(dir_.path() / "pack.log");
-    }
+    explicit SamplePackage(const std::string& scripts = {}) { Pack(scripts, ""); }
+    // The sample with its two patches, signed with a key made in the same folder (patchKey()).
+    explicit SamplePackage(WithPatches) { Pack({}, " --patch-key '" + patchKey().string() + "'"); }
 
     std::filesystem::path package() const { return dir_.path() / "package"; }
     std::filesystem::path domain() const { return dir_.path() / "domain"; }
+    std::filesystem::path patchKey() const { return dir_.path() / "patch.pem"; }
 
     void CopyTo(const std::filesystem::path& package, const std::filesystem::path& domain) const {
         namespace fs = std::filesystem;
@@ -43,6 +42,11 @@ class SamplePackage {
     // The packaged configuration's asset domain.
     static void SetAssetDomain(const std::filesystem::path& package, const std::string& url) {
         Edit(package / "resources/config.json", [&](nlohmann::json& j) { j["m_assetDomain"] = url; });
+    }
+    // The remote document's section of the sample's platform tag, changed in place.
+    template <class F>
+    static void EditSection(const std::filesystem::path& domain, F change) {
+        Edit(domain / "config.json", [&](nlohmann::json& j) { change(j["taptap"]); });
     }
     // The game server of the remote document (its top level).
     static void SetGameServer(const std::filesystem::path& domain, const std::string& host, int port) {
@@ -65,6 +69,16 @@ class SamplePackage {
     }
 
   private:
+    void Pack(const std::string& scripts, const std::string& more) {
+        std::string command = "bash '" JEX_SOURCE_DIR "/scripts/pack-sample' --jexpack '" JEXPACK_PATH
+                              "' --out '" +
+                              dir_.str() + "' --key-file '" + dir_.str() + "/key.json'";
+        if (!scripts.empty()) command += " --scripts '" + scripts + "'";
+        command += more + " > '" + dir_.str() + "/pack.log' 2>&1";
+        if (std::system(command.c_str()) != 0)
+            ADD_FAILURE() << "pack-sample failed:\n" << ReadFile(dir_.path() / "pack.log");
+    }
+
     template <class F>
     static void Edit(const std::filesystem::path& file, F change) {
         nlohmann::json j = nlohmann::json::parse(ReadFile(file));
