@@ -166,6 +166,39 @@ class PatchRoad : public jextest::EngineTest {
                Archive(kind).filename().string();
     }
 
+    // A correctly signed resource patch of the sample's patched uibase.u3d and 24 files more,
+    // announced in place of the sample's; the entry `damaged` has a byte of its data flipped.
+    void OwnResourcePatch(const std::string& damaged) {
+        jextest::TempDir src;
+        fs::create_directories(src.path() / "extra");
+        fs::copy_file(packed_->domain().parent_path() / "patch-src/res/uibase.u3d",
+                      src.path() / "uibase.u3d");
+        for (int i = 0; i < 24; ++i) {
+            std::string text;
+            for (int j = 0; j < 200; ++j) text += std::to_string(i * j) + " ";
+            jextest::WriteFile(src.path() / "extra" / ("f" + std::to_string(i) + ".txt"), text);
+        }
+        resVersion = "own_1";
+        const std::string key = packed_->patchKey().string();
+        Jexpack("patch --kind res --src '" + src.str() + "' --key '" + key + "' --out '" + Domain().string() +
+                "' --version " + resVersion);
+        std::string zip = jextest::ReadFile(Archive("res"));
+        const std::size_t name = zip.find(damaged);  // in its local header, which comes first
+        ASSERT_NE(name, std::string::npos);
+        const std::size_t extra = static_cast<unsigned char>(zip[name - 2]) |
+                                  static_cast<std::size_t>(static_cast<unsigned char>(zip[name - 1])) << 8;
+        zip[name + damaged.size() + extra + 4] ^= 0x5a;
+        jextest::WriteFile(Archive("res"), zip);
+        Jexpack("sign --key '" + key + "' --in '" + Archive("res").string() + "' --out '" +
+                Archive("res").string() + ".sig'");
+        jextest::SamplePackage::EditSection(
+            Domain(), [&](nlohmann::json& s) { s["1705"] = dataVersion + "|" + resVersion; });
+    }
+    static void Jexpack(const std::string& args) {
+        const std::string command = std::string("'" JEXPACK_PATH "' ") + args + " > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
     static inline std::unique_ptr<jextest::SamplePackage> packed_;
     std::optional<jextest::GameServerProcess> content;
     std::vector<std::string> screen;
@@ -224,6 +257,12 @@ TEST_F(PatchRoad, AFailedDownloadIsTriedFourTimesThenTheErrorDialogShows) {
          "its signature could not be fetched", false},
         {"cut download", [](PatchRoad& t) { t.Serve({"cut=/android1705/res_*.zip"}); }, "was not taken",
          false},
+        {"a damaged entry in a signed archive",
+         [](PatchRoad& t) {
+             t.OwnResourcePatch("extra/f3.txt");
+             t.Serve();
+         },
+         "extra/f3.txt", false},
         {"data patch with the resource patch's signature",
          [](PatchRoad& t) {
              fs::copy_file(t.Archive("res").string() + ".sig", t.Archive("data").string() + ".sig",
@@ -236,6 +275,7 @@ TEST_F(PatchRoad, AFailedDownloadIsTriedFourTimesThenTheErrorDialogShows) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        shown.clear();
         c.setUp(*this);
         Boot();
         const char* failText =
@@ -249,7 +289,17 @@ TEST_F(PatchRoad, AFailedDownloadIsTriedFourTimesThenTheErrorDialogShows) {
         EXPECT_FALSE(fs::exists(fs::path(persistent()) / "res.zip"));
         EXPECT_FALSE(fs::exists(fs::path(persistent()) / "data.zip"));
         EXPECT_FALSE(fs::exists(Unpacked("lua.u3d")));
-        EXPECT_EQ(fs::exists(Unpacked("uibase.u3d")), c.dataFails);
+        const bool damagedEntry = std::string(c.name).find("damaged") != std::string::npos;
+        EXPECT_EQ(fs::exists(Unpacked("uibase.u3d")), c.dataFails || damagedEntry);
+        if (damagedEntry) {  // the others landed; 25 entries: two frames of ten, then the end
+            EXPECT_TRUE(fs::exists(Unpacked("extra/f4.txt")));
+            EXPECT_FALSE(fs::exists(Unpacked("extra/f3.txt")));
+            for (const std::string& text : {std::string(GameStartController::kUnpackingText) + "1",
+                                            std::string(GameStartController::kUnpackingText) + "2",
+                                            std::string(GameStartController::kUnpackedText)})
+                EXPECT_TRUE(shown.count(text)) << text;
+            EXPECT_FALSE(shown.count(std::string(GameStartController::kUnpackingText) + "3"));
+        }
         EXPECT_EQ(engine::Prefs::HasKey(jex::GameConfig::LocalResVersionKey()), c.dataFails);
         EXPECT_FALSE(engine::Prefs::HasKey(jex::GameConfig::LocalSubVersionKey()));
         EXPECT_FALSE(HandedOver());
