@@ -84,6 +84,8 @@ class PatchRoad : public jextest::EngineTest {
     static void TearDownTestSuite() { packed_.reset(); }
 
     void SetUp() override {
+        // Each case of a table starts on empty folders and no stored preferences.
+        for (const auto& e : fs::directory_iterator(root())) fs::remove_all(e.path());
         EngineTest::SetUp();
         packed_->CopyTo(package(), Domain());
         screen.clear();
@@ -303,6 +305,45 @@ TEST_F(PatchRoad, AFailedDownloadIsTriedFourTimesThenTheErrorDialogShows) {
         EXPECT_EQ(engine::Prefs::HasKey(jex::GameConfig::LocalResVersionKey()), c.dataFails);
         EXPECT_FALSE(engine::Prefs::HasKey(jex::GameConfig::LocalSubVersionKey()));
         EXPECT_FALSE(HandedOver());
+    }
+}
+
+// Off Wi-Fi a resource patch above 15 MB asks first: OK fetches it; Cancel or Close skip it for this
+// start only (the data patch still comes, and the next start asks again).
+TEST_F(PatchRoad, ALargeResourcePatchAsksFirstOffWifi) {
+    const struct {
+        jex::DialogState press;
+        const char* notice;
+    } cases[] = {
+        {jex::DialogState::OK, "the notice from the resource patch"},
+        {jex::DialogState::CANCEL, "the notice packaged with the application"},
+        {jex::DialogState::CLOSE, "the notice packaged with the application"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.press));
+        TearDown();
+        SetUp();
+        engine::Application::SetInternetReachability(
+            engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+        // The sample's archive and signature under a version that announces 20,480 KB.
+        const fs::path small = Archive("res");
+        resVersion = "big_20480";
+        fs::copy_file(small, Archive("res"));
+        fs::copy_file(small.string() + ".sig", Archive("res").string() + ".sig");
+        jextest::SamplePackage::EditSection(
+            Domain(), [&](nlohmann::json& s) { s["1705"] = dataVersion + "|" + resVersion; });
+        Serve();
+        Boot();
+        ASSERT_TRUE(Until([] { return DialogText() == "为了更好的游戏体验，需要更新下载20.0M的增量包。"; }));
+        EXPECT_EQ(Count("download:"), 0u);
+        jex::UI::Dialog::Hide(c.press);
+        ASSERT_TRUE(Until([&] {
+            return Screen(std::string("main: the data patch's scripts are running; notice:, ") + c.notice);
+        })) << ScreenLog();
+        const bool fetched = c.press == jex::DialogState::OK;
+        EXPECT_EQ(Count("download:" + Url("res")), fetched ? 1u : 0u);
+        EXPECT_EQ(Count("download:" + Url("data")), 1u);
+        EXPECT_EQ(GameStartController::PatchNeeded(jex::PatchKind::Resource), !fetched);
     }
 }
 
