@@ -1,13 +1,6 @@
 -- The data patch's copy of the module: the line it logs shows that the patched scripts run.
-local PatchNote = {}
+local Notice = require "game.Notice"
 
-function PatchNote.Notice()
-    local notice = AssetBundleManager.LoadAsset("uibase.u3d", "notice", Engine.TextAsset)
-    return notice and notice.text:gsub("%s+$", "") or "none"
-end
-
-function PatchNote.Tell()
-    JexDebug.Log("main: the data patch's scripts are running; notice:", PatchNote.Notice())
-end
-
-return PatchNote
+return {
+    Tell = function() JexDebug.Log("main: the data patch's scripts are running; notice:", Notice.Text()) end,
+}
