@@ -305,6 +305,11 @@ TEST_F(PatchRoad, AFailedDownloadIsTriedFourTimesThenTheErrorDialogShows) {
         EXPECT_EQ(engine::Prefs::HasKey(jex::GameConfig::LocalResVersionKey()), c.dataFails);
         EXPECT_FALSE(engine::Prefs::HasKey(jex::GameConfig::LocalSubVersionKey()));
         EXPECT_FALSE(HandedOver());
+
+        // Closing the dialog starts the whole road over, with the configuration fetched again.
+        ASSERT_EQ(Count("[config url]:"), 1u);
+        jex::UI::Dialog::Hide(jex::DialogState::CLOSE);
+        ASSERT_TRUE(Until([&] { return Count("[config url]:") == 2; }));
     }
 }
 
