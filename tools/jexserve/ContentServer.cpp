@@ -69,6 +69,10 @@ ContentServer::ContentServer(ServeOptions options)
     if (rootFd_ < 0) throw ServeError(options_.root + ": cannot open the folder: " + std::strerror(errno));
     if (options_.port < 0 || options_.port > 65535) throw ServeError("the port is 0 to 65535");
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+    // A response goes out as its headers, then its body: with Nagle's rule on, the headers of a second
+    // response on a kept-alive connection wait for the client's delayed acknowledgement of the first
+    // (40 ms on Linux loopback).
+    server_->set_tcp_nodelay(true);
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else {
