@@ -101,6 +101,14 @@ std::optional<std::string> GameStartController::SizePrompt(std::int32_t sizeKb) 
 }
 
 void GameStartController::CheckResPatch() {
+    // Both kinds land in one folder. Once it is gone, neither stored version is on the device any
+    // more, and the resource patch's unpacking would make the folder anew before the data check
+    // looks at it (or before a later start does, after a failed try): so both keys go now.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(PatchFolder(), ec))) {
+        engine::Prefs::DeleteKey(VersionKey(PatchKind::Resource));
+        engine::Prefs::DeleteKey(VersionKey(PatchKind::Data));
+    }
     if (!PatchNeeded(PatchKind::Resource)) {
         CheckDataPatch();
         return;

@@ -88,9 +88,7 @@ class PatchRoad : public jextest::EngineTest {
         for (const auto& e : fs::directory_iterator(root())) fs::remove_all(e.path());
         EngineTest::SetUp();
         packed_->CopyTo(package(), Domain());
-        screen.clear();
-        jexjava::JavaBridge::Install(std::make_shared<jexhost::SimulatedPhone>(true));
-        jex::JexDebug::SetLineListener([this](const std::string& line) { screen.push_back(line); });
+        Listen();
         auto versions = jextest::ReadFile(Domain() / "config.json");
         std::string both = nlohmann::json::parse(versions)["taptap"]["1705"];
         dataVersion = both.substr(0, both.find('|'));
@@ -101,6 +99,21 @@ class PatchRoad : public jextest::EngineTest {
         EngineTest::TearDown();
         jexjava::JavaBridge::Install(nullptr);
         content.reset();
+    }
+
+    // The player's phone, and the on-screen log kept in `screen`.
+    void Listen() {
+        screen.clear();
+        jexjava::JavaBridge::Install(std::make_shared<jexhost::SimulatedPhone>(true));
+        jex::JexDebug::SetLineListener([this](const std::string& line) { screen.push_back(line); });
+    }
+    // The application started again on the same folders and stored preferences.
+    void Relaunch() {
+        TearDown();
+        EngineTest::SetUp();
+        Listen();
+        Serve();
+        Boot();
     }
 
     fs::path Domain() const { return root() / "domain"; }
@@ -233,9 +246,18 @@ TEST_F(PatchRoad, BothPatchesAreFetchedCheckedAndUnpackedAndThePatchedScriptsRun
     EXPECT_FALSE(fs::exists(fs::path(persistent()) / "res.zip"));
     EXPECT_FALSE(fs::exists(fs::path(persistent()) / "data.zip"));
     // The next start finds both in place.
-    EXPECT_FALSE(GameStartController::PatchNeeded(jex::PatchKind::Resource));
-    EXPECT_FALSE(GameStartController::PatchNeeded(jex::PatchKind::Data));
     EXPECT_TRUE(Lines(engine::LogType::Error).empty()) << Lines(engine::LogType::Error)[0];
+
+    // The next launch finds both in place and fetches nothing. With the folder cleared, both come
+    // again, although the resource patch makes the folder anew before the data check.
+    Relaunch();
+    ASSERT_TRUE(Until([this] { return Screen(kPatchedLine); })) << ScreenLog();
+    EXPECT_EQ(Count("start-up road: patch check"), 1u);
+    EXPECT_EQ(Count("download:"), 0u);
+    fs::remove_all(fs::path(persistent()) / "1705");
+    Relaunch();
+    ASSERT_TRUE(Until([this] { return Screen(kPatchedLine); })) << ScreenLog();
+    EXPECT_EQ(Count("download:"), 2u);
 }
 
 // Every way a download fails: four tries 1 s apart, nothing unpacked, no archive left, the version
