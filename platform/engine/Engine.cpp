@@ -210,7 +210,10 @@ void EngineAccess::Prepare(Pass p) {
             return true;
         };
         std::erase_if(l.items, [&](PassEntry& e) {
-            e.onLayerChange = FrameOnLayerChangeOnly(e.component);
+            bool watch = FrameOnLayerChangeOnly(e.component);
+            // The layer is only followed while watched: one that starts watching starts unseen.
+            if (watch && !e.onLayerChange) e.seenLayer = kUnseenLayer;
+            e.onLayerChange = watch;
             return gone(e.component);
         });
         std::erase_if(l.joined, gone);
@@ -257,8 +260,8 @@ void ForEachListed(Pass p, F&& f) {
 
 // Runs handler fn of p's list as ForEachListed goes, each guarded as EngineAccess::Call guards it;
 // the loop runs inside one guard that picks up after a failing handler. The frame pass reads each
-// entry's object layer first: a handler with work only on a layer change is passed by, without
-// a look at the component, while the layer is the one it saw.
+// object layer of an entry whose handler has work only on a layer change, and passes it by, without
+// a look at the component, while the layer is the one it saw; other entries never read the layer.
 void Dispatch(Pass p, void (Component::*fn)(), const char* what) {
     EngineAccess::Prepare(p);
     PassList& l = ListOf(p);
@@ -270,11 +273,14 @@ void Dispatch(Pass p, void (Component::*fn)(), const char* what) {
                 if (p == Pass::Frame) {
                     for (; i < l.items.size(); ++i) {
                         PassEntry& e = l.items[i];
-                        std::int64_t layer = e.object->layer;
-                        if (e.onLayerChange && layer == e.seenLayer) continue;
                         Component* c = e.component;
-                        if (!c->isLive()) continue;
-                        e.seenLayer = layer;
+                        if (e.onLayerChange) {
+                            std::int64_t layer = e.object->layer;
+                            if (layer == e.seenLayer || !c->isLive()) continue;
+                            e.seenLayer = layer;
+                        } else if (!c->isLive()) {
+                            continue;
+                        }
                         (c->*fn)();
                     }
                 } else {
