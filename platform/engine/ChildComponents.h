@@ -2,7 +2,9 @@
 // Components of an object and of its descendants that are active in the hierarchy, depth first,
 // parents before children, each object's components in list order. An inactive descendant and
 // everything under it are passed by; disabled components are listed. The object itself is always
-// looked at.
+// looked at, even when it is inactive: a component asking for its own tree (a particle system
+// stopped on a parked branch) finds at least itself, where SceneObject::GetComponentsInChildren
+// finds nothing under an object that is not active in the hierarchy.
 //
 //   for (auto* ps : engine::GetComponentsInChildren<engine::ParticleSystem>(*effect)) ps->Play();
 //
