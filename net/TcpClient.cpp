@@ -155,7 +155,12 @@ struct TcpClient::Core : std::enable_shared_from_this<Core> {
             return;
         }
         std::lock_guard lock(m_Locked);
-        if (client != c || !m_isReceiving) {
+        if (client != c) {
+            // The receive of a socket closed since: the close cancelled it, nothing went wrong.
+            StateObject::RecycleBuffer(std::move(buffer));
+            return;
+        }
+        if (!m_isReceiving) {
             engine::Log::Error("------socket is not receiving-----");
             StateObject::RecycleBuffer(std::move(buffer));
             return;

@@ -134,15 +134,19 @@ TEST_F(Transport, ConnectsSendsInOrderReceivesAndCloses) {
     ASSERT_TRUE(PumpUntil(w, [&] { return w.frames.size() == sent.size(); }));
     EXPECT_EQ(w.frames, sent);
 
-    // Close raises nothing; the socket is shut down, so the peer reads the end of the stream.
+    // Close raises nothing; the socket is shut down, so the peer reads the end of the stream. The
+    // receive it cancels comes back quietly with its buffer.
+    const std::size_t pooled = StateObject::PooledBuffers();
     w.client->Close();
     EXPECT_FALSE(w.client->isConnected());
     EXPECT_FALSE(w.client->isReceiving());
     EXPECT_TRUE(WaitFor([&] { return Logged(engine::LogType::Info, "-----NetWork, Close------"); }));
     EXPECT_TRUE(peer.AtEnd(5));
+    EXPECT_TRUE(WaitFor([&] { return StateObject::PooledBuffers() == pooled + 1; }));
     for (int i = 0; i < 5; ++i) w.Frame(0.25);
     EXPECT_EQ(w.reports.All(),
               (std::vector<std::string>{"connect true", "frame 11", "frame 12008", "frame 8"}));
+    EXPECT_TRUE(Lines(engine::LogType::Error).empty()) << Lines(engine::LogType::Error)[0];
 }
 
 TEST_F(Transport, AServerThatClosesItsSideIsACloseAfterItsLastFrames) {
