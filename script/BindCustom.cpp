@@ -1,5 +1,7 @@
 #include "script/BindCustom.h"
 
+#include "audio/AudioBindings.h"
+#include "channel/ChannelBindings.h"
 #include "dungeon/DungeonBindings.h"
 #include "foundation/FoundationBindings.h"
 #include "net/NetBindings.h"
@@ -25,6 +27,8 @@ jexlua::RegistrationList BindCustom::GetBindList() {
         Append(all, NetBindList());
         Append(all, DungeonBindList());
         Append(all, UIBindList());
+        Append(all, AudioBindList());
+        Append(all, ChannelBindList());
         all.push_back(&RegisterCurrentBundleVersion);
         return all;
     }();
@@ -39,6 +43,8 @@ void BindCustom::RegisterComponentTypes() {
         engine::RegisterComponentTypes(StartupComponentTypes());
         engine::RegisterComponentTypes(NetComponentTypes());
         engine::RegisterComponentTypes(UIComponentTypes());
+        engine::RegisterComponentTypes(AudioComponentTypes());
+        engine::RegisterComponentTypes(ChannelComponentTypes());
         return true;
     }();
     (void)done;
