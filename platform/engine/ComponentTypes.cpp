@@ -12,6 +12,7 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
@@ -27,7 +28,7 @@ ComponentTypeList EngineComponentTypes() {
             &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType,
             // The UI toolkit.
             &Canvas::StaticType, &CanvasGroup::StaticType, &Graphic::StaticType, &Image::StaticType,
-            &Text::StaticType, &Button::StaticType, &EventSystem::StaticType};
+            &Text::StaticType, &Button::StaticType, &EventSystem::StaticType, &ScrollRect::StaticType};
 }
 
 void RegisterComponentTypes(const ComponentTypeList& list) {

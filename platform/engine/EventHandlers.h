@@ -40,6 +40,11 @@ struct ISubmitHandler {
     virtual ~ISubmitHandler() = default;
     virtual void HandleSubmit(BaseEventData& data) = 0;
 };
+// At the press, on the object that would take a drag of this pointer (before any drag begins).
+struct IInitializePotentialDragHandler {
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void HandleInitializePotentialDrag(PointerEventData& data) = 0;
+};
 struct IBeginDragHandler {
     virtual ~IBeginDragHandler() = default;
     virtual void HandleBeginDrag(PointerEventData& data) = 0;

@@ -214,6 +214,10 @@ void EventSystem::ProcessPress(PointerEventData& data, SceneObject* target) {
     data.lastPress = pressed;
     data.rawPointerPress = target;
     data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(target);
+    if (data.pointerDrag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            data.pointerDrag.get(), data, &IInitializePotentialDragHandler::HandleInitializePotentialDrag,
+            "HandleInitializePotentialDrag");
 }
 
 void EventSystem::ProcessRelease(PointerEventData& data, SceneObject* target) {

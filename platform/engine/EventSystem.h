@@ -1,14 +1,15 @@
 #pragma once
 // The UI event system: in every frame's touch step it hit-tests the drawn graphics under each
 // touch, front to back, and sends the pointer events to the objects hit (HandleDown, HandleUp,
-// HandleClick, HandleEnter, HandleExit, HandleBeginDrag, HandleDrag, HandleEndDrag, HandleDrop;
-// EventHandlers.h), and the submit action to the selected object (HandleSubmit). One event system
-// works at a time: the first that became live and still is.
+// HandleClick, HandleEnter, HandleExit, HandleInitializePotentialDrag, HandleBeginDrag, HandleDrag,
+// HandleEndDrag, HandleDrop; EventHandlers.h), and the submit action to the selected object
+// (HandleSubmit). One event system works at a time: the first that became live and still is.
 //
 // A press goes to the nearest object at or above the one hit that takes presses (or else clicks);
 // the release goes to that object, and a click follows when the release is over the same click
 // taker and no drag took the pointer over. A drag begins when the pointer has moved
-// pixelDragThreshold pixels from where it was pressed on an object that takes drags; it ends, with
+// pixelDragThreshold pixels from where it was pressed on an object that takes drags (which hears
+// HandleInitializePotentialDrag at the press, so a moving scroll view stops); it ends, with
 // a drop on what is under the pointer, at the release. Enter and exit go to every object of the
 // parent chain that the pointer enters or leaves.
 #include <map>

@@ -1,4 +1,5 @@
-// The UI toolkit as scripts see it: rectangles, canvases, graphics, buttons and the event system.
+// The UI toolkit as scripts see it: rectangles, canvases, graphics, buttons, scroll views and the
+// event system.
 #include <array>
 #include <tuple>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Text.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/EngineBindingsInternal.h"
@@ -128,6 +130,28 @@ void RegisterEngineGraphics(lua_State* L) {
         .Field<&Button::interactable>("interactable")
         .Method<&Button::IsInteractable>("IsInteractable")
         .Event<&Button::onClick>("onClick");
+    Enum<ScrollRect::MovementType>(L, "Engine.ScrollRect.MovementType",
+                                   {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                    {"Elastic", ScrollRect::MovementType::Elastic},
+                                    {"Clamped", ScrollRect::MovementType::Clamped}});
+    Class<ScrollRect, Component>(L, "Engine.ScrollRect")
+        .Field<&ScrollRect::content>("content")
+        .Field<&ScrollRect::viewport>("viewport")
+        .Field<&ScrollRect::horizontal>("horizontal")
+        .Field<&ScrollRect::vertical>("vertical")
+        .Field<&ScrollRect::movementType>("movementType")
+        .Field<&ScrollRect::elasticity>("elasticity")
+        .Field<&ScrollRect::inertia>("inertia")
+        .Field<&ScrollRect::decelerationRate>("decelerationRate")
+        .Property<&ScrollRect::velocity, &ScrollRect::setVelocity>("velocity")
+        .Property<&ScrollRect::viewRect>("viewRect")
+        .Property<&ScrollRect::normalizedPosition, &ScrollRect::setNormalizedPosition>("normalizedPosition")
+        .Property<&ScrollRect::horizontalNormalizedPosition, &ScrollRect::setHorizontalNormalizedPosition>(
+            "horizontalNormalizedPosition")
+        .Property<&ScrollRect::verticalNormalizedPosition, &ScrollRect::setVerticalNormalizedPosition>(
+            "verticalNormalizedPosition")
+        .Method<&ScrollRect::StopMovement>("StopMovement")
+        .Event<&ScrollRect::onValueChanged>("onValueChanged");
 }
 
 void RegisterEngineEvents(lua_State* L) {
