@@ -1,14 +1,20 @@
 #include "channel/ChannelBindings.h"
 
+#include "channel/JexSDKManager.h"
+#include "channel/XiaomiMessageCallback.h"
+
 namespace jex {
 
 jexlua::RegistrationList ChannelBindList() {
-    static const jexlua::RegistrationList list = {};
+    // The role record is the channel plug-in's class as far as the scripts go; it is registered here,
+    // with the bridge whose role reports take it.
+    static const jexlua::RegistrationList list = {&RegisterJexSDKManager, &RegisterLoginPlatform,
+                                                  &RegisterChannelRoleInfo};
     return list;
 }
 
 engine::ComponentTypeList ChannelComponentTypes() {
-    return {};
+    return {&JexSDKManager::StaticType, &XiaomiMessageCallback::StaticType};
 }
 
 }  // namespace jex

@@ -10,4 +10,9 @@ namespace jex {
 jexlua::RegistrationList ChannelBindList();
 engine::ComponentTypeList ChannelComponentTypes();
 
+// One registration function a type, each beside the type it registers (<Type>_lua.cpp).
+void RegisterJexSDKManager(lua_State* L);
+void RegisterLoginPlatform(lua_State* L);
+void RegisterChannelRoleInfo(lua_State* L);
+
 }  // namespace jex
