@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/java/JavaBridge.h"
@@ -20,6 +21,9 @@ std::string SimulatedPhone::ActivityClass() {
 }
 std::string SimulatedPhone::SpeechClass() {
     return jex::build::kSpeechClass;
+}
+std::string SimulatedPhone::ChannelClass() {
+    return std::string(jex::build::kJavaChannelPackage) + ".MiGameSdk";
 }
 
 SimulatedPhone::SimulatedPhone(bool wifi) {
@@ -50,7 +54,40 @@ SimulatedPhone::SimulatedPhone(bool wifi) {
     auto speech = std::make_shared<jexjava::SimpleJavaClass>(SpeechClass());
     speech->Static("instance", {}, [recognizer](const JavaArgs&) -> JavaValue { return recognizer; });
 
-    Add(player).Add(speech).OnEveryFrame([download] {
+    auto loginIn = loginIn_;
+    auto channel = std::make_shared<jexjava::SimpleJavaClass>(ChannelClass());
+    channel->Constructor({}, [loginIn](const JavaArgs&) -> jexjava::JavaInstancePtr {
+        auto sdk = std::make_shared<jexjava::SimpleJavaObject>(ChannelClass());
+        sdk->Method("login", {},
+                    [loginIn](const JavaArgs&) -> JavaValue {
+                        *loginIn = kLoginSeconds;
+                        engine::Log::Info("phone: the channel logs the player in");
+                        return nullptr;
+                    })
+            .Method("pay", {JavaType::String, JavaType::Int},
+                    [](const JavaArgs& a) -> JavaValue {
+                        auto* order = std::get_if<std::string>(&a[0]);
+                        engine::Log::Info("phone: the channel's pay screen takes order " +
+                                          (order ? *order : "") + " for " +
+                                          std::to_string(std::get<std::int32_t>(a[1])));
+                        jexjava::JavaBridge::SendMessage("_Singleton_", "onPaySuccess", "支付成功");
+                        return nullptr;
+                    })
+            .Method("exit", {}, [](const JavaArgs&) -> JavaValue {
+                engine::Log::Info("phone: the channel's exit flow ends the game");
+                engine::Application::Quit();
+                return nullptr;
+            });
+        return sdk;
+    });
+
+    Add(player).Add(speech).Add(channel).OnEveryFrame([download, loginIn] {
+        if (*loginIn >= 0) {
+            *loginIn -= engine::Time::unscaledDeltaTime();
+            if (*loginIn < 0)
+                jexjava::JavaBridge::SendMessage("_Singleton_", "onLoginSuccess",
+                                                 R"({"uid":"1001","session":"simulated-session"})");
+        }
         if (!download->running) return;
         download->elapsed += engine::Time::unscaledDeltaTime();
         double into = download->elapsed - kPrepareSeconds;

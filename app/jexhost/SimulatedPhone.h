@@ -3,7 +3,9 @@
 // current activity, which downloads an application package over simulated time (preparing for half
 // a second, then 1 to 100 % over two seconds of unscaled time), reports the Wi-Fi state the player
 // was started with, and throws from testJavaCrash; the app's speech class answers "instance" with an
-// object whose recognition calls do nothing.
+// object whose recognition calls do nothing. The channel's class (MiGameSdk) logs a simulated player
+// in half a second after "login" ("onLoginSuccess" with a uid and a session), accepts every "pay"
+// ("onPaySuccess") and ends the game on "exit", as the channel's own exit flow would.
 #include <memory>
 #include <string>
 
@@ -18,9 +20,11 @@ class SimulatedPhone : public jexjava::SimpleJavaSide {
     // The app's own classes, in the build's Java package.
     static std::string ActivityClass();
     static std::string SpeechClass();
+    static std::string ChannelClass();
 
     static constexpr double kPrepareSeconds = 0.5;
     static constexpr double kDownloadSeconds = 2;
+    static constexpr double kLoginSeconds = 0.5;
 
   private:
     struct Download {
@@ -30,6 +34,8 @@ class SimulatedPhone : public jexjava::SimpleJavaSide {
         std::int32_t progress = 0;
     };
     std::shared_ptr<Download> download_ = std::make_shared<Download>();
+    // Unscaled seconds until the channel answers the last "login"; negative while none is asked for.
+    std::shared_ptr<double> loginIn_ = std::make_shared<double>(-1);
 };
 
 }  // namespace jexhost
