@@ -1,9 +1,11 @@
 #include "ui/UIBindings.h"
 
+#include "ui/CanvasController.h"
 #include "ui/EffectController.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
 #include "ui/TooltipManager.h"
+#include "ui/TypeTextComponent.h"
 #include "ui/UIAlertView.h"
 #include "ui/UIDefaultTooltipView.h"
 #include "ui/UIDialogView.h"
@@ -22,15 +24,16 @@ jexlua::RegistrationList UIBindList() {
                                                   &RegisterDialog,
                                                   &RegisterUIDialogView,
                                                   &RegisterUIAlertView,
-                                                  &RegisterTooltipManager};
+                                                  &RegisterTooltipManager,
+                                                  &RegisterCanvasController};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {&EffectController::StaticType,    &Shaker::StaticType,         &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType,  &UIManager::StaticType,      &UIDialogView::StaticType,
-            &UIAlertView::StaticType,         &TooltipManager::StaticType, &UITooltipView::StaticType,
-            &UIDefaultTooltipView::StaticType};
+    return {&EffectController::StaticType,     &Shaker::StaticType,           &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType,   &UIManager::StaticType,        &UIDialogView::StaticType,
+            &UIAlertView::StaticType,          &TooltipManager::StaticType,   &UITooltipView::StaticType,
+            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType};
 }
 
 }  // namespace jex

@@ -21,5 +21,7 @@ void RegisterDialog(lua_State* L);
 void RegisterUIDialogView(lua_State* L);
 void RegisterUIAlertView(lua_State* L);
 void RegisterTooltipManager(lua_State* L);
+// Canvas fader.
+void RegisterCanvasController(lua_State* L);
 
 }  // namespace jex

@@ -7,6 +7,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/GraphicRaycaster.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
@@ -28,7 +29,8 @@ ComponentTypeList EngineComponentTypes() {
             &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType,
             // The UI toolkit.
             &Canvas::StaticType, &CanvasGroup::StaticType, &Graphic::StaticType, &Image::StaticType,
-            &Text::StaticType, &Button::StaticType, &EventSystem::StaticType, &ScrollRect::StaticType};
+            &Text::StaticType, &Button::StaticType, &EventSystem::StaticType, &ScrollRect::StaticType,
+            &GraphicRaycaster::StaticType};
 }
 
 void RegisterComponentTypes(const ComponentTypeList& list) {

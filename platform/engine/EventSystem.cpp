@@ -8,6 +8,7 @@
 #include "platform/engine/EngineInternal.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/GraphicRaycaster.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/RectTransformUtility.h"
@@ -129,6 +130,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& data)
         if (cam && !cam->pixelRect().Contains(data.position)) continue;
         if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, data.position, cam)) continue;
         if (!CanvasGroup::BlocksRaycastsAt(g->transform())) continue;
+        if (!GraphicRaycaster::HitsAt(g->transform())) continue;
         if (!g->AcceptsHit(data.position, cam)) continue;
         RaycastResult r;
         r.sceneObject = g->sceneObject();

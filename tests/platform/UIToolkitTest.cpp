@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/GraphicRaycaster.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PersistentCall.h"
@@ -504,6 +505,39 @@ TEST_F(UIToolkit, CanvasGroupsMultiplyAlphaAndCanLetHitsThrough) {
     Input::SimulateTap(0, {640, 360});
     Step(3);
     EXPECT_EQ(clicks, 0) << "a button under a group that is not interactable takes no clicks";
+}
+
+TEST_F(UIToolkit, ADisabledHitTestComponentKeepsHitsOffItsCanvasUpToANestedCanvasWithItsOwn) {
+    MakeScreen();
+    // The button sits on a nested canvas; the back image on the root canvas.
+    btn->AddComponent<Canvas>();
+    auto hits = [] {
+        PointerEventData at;
+        at.position = {640, 360};
+        std::vector<std::string> names;
+        for (auto& r : EventSystem::current()->RaycastAll(at)) names.push_back(r.sceneObject->name());
+        return names;
+    };
+    const std::vector<std::string> both{"Btn", "Back"};
+    ASSERT_EQ(hits(), both) << "no hit-test component: hit as before";
+
+    auto* rootCaster = canvasObj->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(hits(), both);
+    rootCaster->setEnabled(false);
+    EXPECT_TRUE(hits().empty()) << "the nested canvas without one goes by the root's";
+    auto* nestedCaster = btn->AddComponent<GraphicRaycaster>();
+    EXPECT_EQ(hits(), std::vector<std::string>{"Btn"});
+    nestedCaster->setEnabled(false);
+    rootCaster->setEnabled(true);
+    EXPECT_EQ(hits(), std::vector<std::string>{"Back"});
+    // One on an object without a canvas counts for nothing.
+    back->AddComponent<GraphicRaycaster>()->setEnabled(false);
+    EXPECT_EQ(hits(), std::vector<std::string>{"Back"});
+
+    rootCaster->setEnabled(false);
+    Input::SimulateTap(0, {640, 360});
+    Step(3);
+    EXPECT_TRUE(g_events.empty()) << "no pointer events reach a canvas that takes no hits";
 }
 
 // ---- the event system --------------------------------------------------------------------------
