@@ -1,7 +1,11 @@
 #include "ui/UIBindings.h"
 
 #include "ui/CanvasController.h"
+#include "ui/DragEventListener.h"
+#include "ui/DropEventListener.h"
 #include "ui/EffectController.h"
+#include "ui/EventListener.h"
+#include "ui/JexTouchInput.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
 #include "ui/TooltipManager.h"
@@ -15,25 +19,24 @@
 namespace jex {
 
 jexlua::RegistrationList UIBindList() {
-    static const jexlua::RegistrationList list = {&RegisterEase,
-                                                  &RegisterEffectController,
-                                                  &RegisterShaker,
-                                                  &RegisterUnitClickEffect,
-                                                  &RegisterSceneObjectVisible,
-                                                  &RegisterUIManager,
-                                                  &RegisterDialog,
-                                                  &RegisterUIDialogView,
-                                                  &RegisterUIAlertView,
-                                                  &RegisterTooltipManager,
-                                                  &RegisterCanvasController};
+    static const jexlua::RegistrationList list = {
+        &RegisterEase, &RegisterEffectController, &RegisterShaker, &RegisterUnitClickEffect,
+        &RegisterSceneObjectVisible, &RegisterUIManager, &RegisterDialog, &RegisterUIDialogView,
+        &RegisterUIAlertView, &RegisterTooltipManager, &RegisterCanvasController,
+        // UI event listeners and touch input.
+        &RegisterEventListener, &RegisterDragEventListener, &RegisterDropEventListener,
+        &RegisterJexTouchInput, &RegisterJexTouchInputManager, &RegisterScreenArea};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {&EffectController::StaticType,     &Shaker::StaticType,           &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType,   &UIManager::StaticType,        &UIDialogView::StaticType,
-            &UIAlertView::StaticType,          &TooltipManager::StaticType,   &UITooltipView::StaticType,
-            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType};
+    return {&EffectController::StaticType, &Shaker::StaticType, &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType, &UIManager::StaticType, &UIDialogView::StaticType,
+            &UIAlertView::StaticType, &TooltipManager::StaticType, &UITooltipView::StaticType,
+            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType,
+            // UI event listeners and touch input.
+            &EventListener::StaticType, &DragEventListener::StaticType, &DropEventListener::StaticType,
+            &JexTouchInput::StaticType};
 }
 
 }  // namespace jex

@@ -23,5 +23,12 @@ void RegisterUIAlertView(lua_State* L);
 void RegisterTooltipManager(lua_State* L);
 // Canvas fader.
 void RegisterCanvasController(lua_State* L);
+// UI event listeners and touch input.
+void RegisterEventListener(lua_State* L);
+void RegisterDragEventListener(lua_State* L);
+void RegisterDropEventListener(lua_State* L);
+void RegisterJexTouchInput(lua_State* L);
+void RegisterJexTouchInputManager(lua_State* L);
+void RegisterScreenArea(lua_State* L);
 
 }  // namespace jex

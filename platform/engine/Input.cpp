@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 
 #include "platform/engine/StaticReset.h"
 
@@ -19,6 +20,8 @@ struct InputState {
     std::deque<std::vector<Scripted>> frames;  // [0]: taken up by the next frame
     bool submitNext = false;
     bool submit = false;
+    std::vector<std::pair<KeyCode, bool>> keyNews;  // taken up by the next frame, in order
+    std::set<KeyCode> held;
 };
 
 InputState& S() {
@@ -52,6 +55,14 @@ bool Input::submitPressed() {
     return S().submit;
 }
 
+bool Input::GetKey(KeyCode key) {
+    return S().held.contains(key);
+}
+
+void Input::SimulateKey(KeyCode key, bool held) {
+    S().keyNews.emplace_back(key, held);
+}
+
 void Input::SimulateTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Frame(0).push_back({fingerId, phase, position});
 }
@@ -76,6 +87,13 @@ void Input::BeginFrame() {
     }
     s.submit = s.submitNext;
     s.submitNext = false;
+    for (auto [key, held] : s.keyNews) {
+        if (held)
+            s.held.insert(key);
+        else
+            s.held.erase(key);
+    }
+    s.keyNews.clear();
     if (s.frames.empty()) return;
     std::vector<Scripted> now = std::move(s.frames.front());
     s.frames.pop_front();

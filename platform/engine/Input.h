@@ -10,7 +10,8 @@
 //
 // Every frame begins by taking up what was scripted since the last one (in the order scripted: a
 // touch scripted twice keeps its last phase and position); a touch that went on without news is
-// stationary. The UI event system reads the list in the frame's touch stage.
+// stationary. The UI event system reads the list in the frame's touch stage. Keys are held from
+// the frame after SimulateKey(key, true) until the frame after SimulateKey(key, false).
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -18,6 +19,9 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the system reads: the phone's back key arrives as Escape.
+enum class KeyCode { Escape };
 
 struct Touch {
     int fingerId = 0;
@@ -35,6 +39,8 @@ class Input {
     static const std::vector<engine::Touch>& touches();
     // The submit action (a confirm key) was pressed in this frame.
     static bool submitPressed();
+    // Whether the key is held in this frame.
+    static bool GetKey(KeyCode key);
 
     // Scripted input, taken up by the next frame. A Began for a finger that is down ends nothing:
     // it moves the touch there as a Moved one.
@@ -42,6 +48,7 @@ class Input {
     // A press and a release at one point, in two frames: Began in the next, Ended in the one after.
     static void SimulateTap(int fingerId, Vector2 position);
     static void SimulateSubmit();
+    static void SimulateKey(KeyCode key, bool held);
 
     // The frame's first step (Engine::Step).
     static void BeginFrame();

@@ -147,6 +147,11 @@ class Class {
     Class& ReadOnlyField(const char* name) {
         return Set(detail::kGetters, name, &Protected<&detail::GetProperty<M, T>>);
     }
+    // A public data member that scripts only write (a callback they set): reading it gives nil.
+    template <auto M>
+    Class& WriteOnlyField(const char* name) {
+        return Set(detail::kSetters, name, &Protected<&detail::SetProperty<M, T>, Site::Set>);
+    }
     // Getter: a function of nothing, or the address of a static variable (then also the setter).
     template <auto Getter, auto Setter = nullptr>
     Class& StaticProperty(const char* name) {
