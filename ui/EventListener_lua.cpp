@@ -1,39 +1,25 @@
-#include "platform/engine/Transform.h"
 #include "platform/lua/Binding.h"
 #include "ui/EventListener.h"
+#include "ui/ListenerGet_lua.h"
 #include "ui/UIBindings.h"
 
 namespace jex {
 
-using engine::SceneObject;
-using engine::Transform;
-using jexlua::LuaRef;
-
 namespace {
-EventListener* GetObject3(SceneObject* o, LuaRef target, bool effect) {
+// The forms with the effect flag; those without come from ListenerGet.
+EventListener* GetObject3(engine::SceneObject* o, jexlua::LuaRef target, bool effect) {
     return EventListener::Get(o, std::move(target), effect);
 }
-EventListener* GetObject2(SceneObject* o, LuaRef target) {
-    return EventListener::Get(o, std::move(target));
-}
-EventListener* GetObject1(SceneObject* o) {
-    return EventListener::Get(o);
-}
-EventListener* GetTransform3(Transform* t, LuaRef target, bool effect) {
+EventListener* GetTransform3(engine::Transform* t, jexlua::LuaRef target, bool effect) {
     return EventListener::Get(t, std::move(target), effect);
-}
-EventListener* GetTransform2(Transform* t, LuaRef target) {
-    return EventListener::Get(t, std::move(target));
-}
-EventListener* GetTransform1(Transform* t) {
-    return EventListener::Get(t);
 }
 }  // namespace
 
 void RegisterEventListener(lua_State* L) {
+    using G = ListenerGet<EventListener>;
     jexlua::Class<EventListener, ScriptBehaviourBase>(L, "EventListener")
-        .StaticOverloads<&GetObject3, &GetObject2, &GetObject1, &GetTransform3, &GetTransform2,
-                         &GetTransform1>("Get")
+        .StaticOverloads<&GetObject3, &G::Object2, &G::Object1, &GetTransform3, &G::Transform2,
+                         &G::Transform1>("Get")
         .Field<&EventListener::onClick>("onClick")
         .Field<&EventListener::onDown>("onDown")
         .Field<&EventListener::onEnter>("onEnter")
