@@ -42,7 +42,8 @@ nlohmann::json ParseJson(const std::vector<std::uint8_t>& bytes, const std::stri
     return j;
 }
 
-// Kinds whose bytes are JSON trees are checked here, so that a broken one never reaches a player.
+// Kinds whose bytes are JSON trees, and audio clips, are checked here, so that a broken one never
+// reaches a player.
 void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& bytes,
                      const std::string& what) {
     using engine::AssetKind;
@@ -65,6 +66,12 @@ void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& by
         }
     } else if (kind == AssetKind::Data) {
         ParseJson(bytes, what);
+    } else if (kind == AssetKind::Audio) {
+        try {
+            engine::AudioClip::Decode(bytes);
+        } catch (const engine::AudioClipError& e) {
+            throw ToolError(what + ": " + e.what());
+        }
     }
 }
 
