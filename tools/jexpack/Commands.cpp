@@ -18,6 +18,7 @@
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/BundleName.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "script/CryptographHelper.h"
