@@ -10,14 +10,16 @@
 
 namespace jextest {
 
-class AudioTest : public BundleTest {
+// Base is the engine fixture, or one built on it (the Lua one).
+template <class Base>
+class AudioTestOf : public BundleTestOf<Base> {
   protected:
     // A bundle holding the clip `asset` of seconds at 1,000 Hz.
     void ClipBundle(const std::string& bundle, const std::string& asset, double seconds = 1.0) {
         engine::AssetBundleWriter w(bundle);
         w.Add(asset, engine::AssetKind::Audio,
               Wav(static_cast<std::uint32_t>(seconds * 1000), 1, 1000, {8000}));
-        WriteBytes(PlatformFolder() / bundle, w.Finish());
+        this->WriteBytes(this->PlatformFolder() / bundle, w.Finish());
     }
     // "sounds/<lower name>.u3d", as an effect played by name alone is looked for.
     void Effect(const std::string& name, double seconds = 1.0) {
@@ -31,5 +33,7 @@ class AudioTest : public BundleTest {
 
     static jex::SoundManager* Manager() { return jex::SoundManager::Instance(); }
 };
+
+using AudioTest = AudioTestOf<EngineTest>;
 
 }  // namespace jextest

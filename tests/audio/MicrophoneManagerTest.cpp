@@ -11,14 +11,14 @@
 #include "tests/support/HttpServer.h"
 
 namespace {
+using engine::LogType;
 using jex::MicrophoneManager;
 using jex::SoundManager;
-using engine::LogType;
 
 class Voice : public jextest::AudioTest {
   protected:
     void SetUp() override {
-        AudioTest::SetUp();
+        jextest::AudioTest::SetUp();
         engine::Microphone::SetSource(std::make_unique<engine::ToneMicrophoneSource>(440.0, 0.5f));
     }
     // A recording of frames frames of 1/60 s.
@@ -89,7 +89,9 @@ TEST_F(Voice, TheUploadIsAFormOfFourFieldsAndTheAnswerReachesTheCallback) {
     EXPECT_FALSE(called);
 
     jextest::HttpServer server;
-    server.Post("/voice", [](const httplib::Request&, httplib::Response& res) { res.set_content("saved", "text/plain"); });
+    server.Post("/voice", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("saved", "text/plain");
+    });
     server.Start();
     Record(30);
     std::string answer;
