@@ -1,14 +1,18 @@
 #include "audio/AudioBindings.h"
 
+#include "audio/MicrophoneManager.h"
+#include "audio/SoundManager.h"
+
 namespace jex {
 
 jexlua::RegistrationList AudioBindList() {
-    static const jexlua::RegistrationList list = {};
+    static const jexlua::RegistrationList list = {&RegisterSoundManager, &RegisterSMSound,
+                                                  &RegisterMicrophoneManager};
     return list;
 }
 
 engine::ComponentTypeList AudioComponentTypes() {
-    return {};
+    return {&SoundManager::StaticType, &MicrophoneManager::StaticType};
 }
 
 }  // namespace jex

@@ -10,4 +10,9 @@ namespace jex {
 jexlua::RegistrationList AudioBindList();
 engine::ComponentTypeList AudioComponentTypes();
 
+// One registration function a type, each beside the class it registers (<Class>_lua.cpp).
+void RegisterSoundManager(lua_State* L);
+void RegisterSMSound(lua_State* L);
+void RegisterMicrophoneManager(lua_State* L);
+
 }  // namespace jex

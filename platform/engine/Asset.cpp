@@ -13,18 +13,20 @@ constexpr std::uint32_t Bit(AssetKind k) {
     return 1u << static_cast<unsigned>(k);
 }
 
-// What each asset class is decoded from. Audio clips, data assets and scenes are no loadable
-// assets here: a scene is loaded by name through the scene manager.
+// What each asset class is decoded from. Data assets and scenes are no loadable assets here: a
+// scene is loaded by name through the scene manager.
 struct ClassKinds {
     const char* name;
     std::uint32_t kinds;
 };
 constexpr ClassKinds kClasses[] = {
     {"Engine.Object", Bit(AssetKind::Text) | Bit(AssetKind::Texture) | Bit(AssetKind::Sprite) |
-                          Bit(AssetKind::Shader) | Bit(AssetKind::Template) | Bit(AssetKind::Manifest)},
+                          Bit(AssetKind::Audio) | Bit(AssetKind::Shader) | Bit(AssetKind::Template) |
+                          Bit(AssetKind::Manifest)},
     {"Engine.TextAsset", Bit(AssetKind::Text)},
     {"Engine.Texture2D", Bit(AssetKind::Texture)},
     {"Engine.Sprite", Bit(AssetKind::Sprite)},
+    {"Engine.AudioClip", Bit(AssetKind::Audio)},
     {"Engine.Shader", Bit(AssetKind::Shader)},
     {"Engine.AssetBundleManifest", Bit(AssetKind::Manifest)},
     {"Engine.SceneObject", Bit(AssetKind::Template)},

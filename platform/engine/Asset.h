@@ -24,7 +24,7 @@ namespace engine {
 class AssetType {
   public:
     // By the names scripts use: "Engine.Object" (any asset), "Engine.TextAsset",
-    // "Engine.Texture2D", "Engine.Sprite", "Engine.Shader", "Engine.AssetBundleManifest",
+    // "Engine.Texture2D", "Engine.Sprite", "Engine.AudioClip", "Engine.Shader", "Engine.AssetBundleManifest",
     // "Engine.SceneObject" (an object template's root), or a component type's name (that component
     // of an object template's root). Nothing for any other name.
     static std::optional<AssetType> Named(std::string_view name);

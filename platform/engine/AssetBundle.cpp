@@ -16,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleRequest.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/JsonValues.h"
 #include "platform/engine/Log.h"
@@ -399,7 +400,21 @@ void AssetBundle::DecodeOrThrow(std::size_t index, Decoded& d) {
             for (auto* root : ObjectTemplate::ReadScene(LoadData(index), lookup, name() + "/" + a.name))
                 d.owned.push_back(Ref<Object>(root));
             return;
-        case AssetKind::Audio:
+        case AssetKind::Audio: {
+            // "preloadAudioData": false keeps the file and decodes its samples when they are asked for.
+            bool preload = true;
+            if (a.extra.contains("preloadAudioData")) {
+                if (!a.extra["preloadAudioData"].is_boolean())
+                    throw AssetBundleError("\"preloadAudioData\" is not a boolean");
+                preload = a.extra["preloadAudioData"].get<bool>();
+            }
+            try {
+                d.object = AdoptAsset(AudioClip::Decode(LoadBytes(index), preload));
+            } catch (const AudioClipError& e) {
+                throw AssetBundleError(e.what());
+            }
+            break;
+        }
         case AssetKind::Data:
             throw AssetBundleError(std::string("assets of kind ") + AssetKindName(a.kind) +
                                    " are not loaded as objects");

@@ -1,6 +1,8 @@
 #include "platform/engine/ComponentTypes.h"
 
 #include "platform/engine/Animator.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -27,6 +29,8 @@ ComponentTypeList EngineComponentTypes() {
             // Renderers and the effect runtimes.
             &Renderer::StaticType, &MeshRenderer::StaticType, &SpriteRenderer::StaticType,
             &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType,
+            // Sound.
+            &AudioSource::StaticType, &AudioListener::StaticType,
             // The UI toolkit.
             &Canvas::StaticType, &CanvasGroup::StaticType, &Graphic::StaticType, &Image::StaticType,
             &Text::StaticType, &Button::StaticType, &EventSystem::StaticType, &ScrollRect::StaticType,

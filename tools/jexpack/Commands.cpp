@@ -18,6 +18,7 @@
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AssetBundleWriter.h"
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/BundleName.h"
 #include "platform/engine/ObjectTemplate.h"
 #include "script/CryptographHelper.h"
@@ -42,7 +43,8 @@ nlohmann::json ParseJson(const std::vector<std::uint8_t>& bytes, const std::stri
     return j;
 }
 
-// Kinds whose bytes are JSON trees are checked here, so that a broken one never reaches a player.
+// Kinds whose bytes are JSON trees, and audio clips, are checked here, so that a broken one never
+// reaches a player.
 void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& bytes,
                      const std::string& what) {
     using engine::AssetKind;
@@ -65,6 +67,12 @@ void CheckAssetBytes(engine::AssetKind kind, const std::vector<std::uint8_t>& by
         }
     } else if (kind == AssetKind::Data) {
         ParseJson(bytes, what);
+    } else if (kind == AssetKind::Audio) {
+        try {
+            engine::AudioClip::Decode(bytes);
+        } catch (const engine::AudioClipError& e) {
+            throw ToolError(what + ": " + e.what());
+        }
     }
 }
 
