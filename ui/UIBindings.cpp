@@ -1,6 +1,8 @@
 #include "ui/UIBindings.h"
 
 #include "ui/CanvasController.h"
+#include "ui/CustomVerticalScroll.h"
+#include "ui/CustomVerticalScrollItem.h"
 #include "ui/EffectController.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
@@ -15,25 +17,22 @@
 namespace jex {
 
 jexlua::RegistrationList UIBindList() {
-    static const jexlua::RegistrationList list = {&RegisterEase,
-                                                  &RegisterEffectController,
-                                                  &RegisterShaker,
-                                                  &RegisterUnitClickEffect,
-                                                  &RegisterSceneObjectVisible,
-                                                  &RegisterUIManager,
-                                                  &RegisterDialog,
-                                                  &RegisterUIDialogView,
-                                                  &RegisterUIAlertView,
-                                                  &RegisterTooltipManager,
-                                                  &RegisterCanvasController};
+    static const jexlua::RegistrationList list = {
+        &RegisterEase, &RegisterEffectController, &RegisterShaker, &RegisterUnitClickEffect,
+        &RegisterSceneObjectVisible, &RegisterUIManager, &RegisterDialog, &RegisterUIDialogView,
+        &RegisterUIAlertView, &RegisterTooltipManager, &RegisterCanvasController,
+        // The recycling vertical list.
+        &RegisterCustomVerticalScroll, &RegisterCustomVerticalScrollItem};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {&EffectController::StaticType,     &Shaker::StaticType,           &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType,   &UIManager::StaticType,        &UIDialogView::StaticType,
-            &UIAlertView::StaticType,          &TooltipManager::StaticType,   &UITooltipView::StaticType,
-            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType};
+    return {&EffectController::StaticType, &Shaker::StaticType, &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType, &UIManager::StaticType, &UIDialogView::StaticType,
+            &UIAlertView::StaticType, &TooltipManager::StaticType, &UITooltipView::StaticType,
+            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType,
+            // The recycling vertical list.
+            &CustomVerticalScroll::StaticType, &CustomVerticalScrollItem::StaticType};
 }
 
 }  // namespace jex

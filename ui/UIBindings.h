@@ -23,5 +23,8 @@ void RegisterUIAlertView(lua_State* L);
 void RegisterTooltipManager(lua_State* L);
 // Canvas fader.
 void RegisterCanvasController(lua_State* L);
+// The recycling vertical list.
+void RegisterCustomVerticalScroll(lua_State* L);
+void RegisterCustomVerticalScrollItem(lua_State* L);
 
 }  // namespace jex
