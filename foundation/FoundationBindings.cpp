@@ -1,5 +1,6 @@
 #include "foundation/FoundationBindings.h"
 
+#include "foundation/CacheBehaviour.h"
 #include "foundation/FPS.h"
 #include "foundation/JexDebug.h"
 #include "foundation/ObjectPool.h"
@@ -8,12 +9,16 @@
 namespace jex {
 
 jexlua::RegistrationList FoundationBindList() {
-    return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS,     &RegisterObjectPool,
-            &RegisterFileUtil, &RegisterPathUtil,     &RegisterGameUtil};
+    return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS, &RegisterObjectPool, &RegisterFileUtil,
+            &RegisterPathUtil, &RegisterGameUtil,
+            // Small containers and cached component lookups.
+            &RegisterCacheBehaviour};
 }
 
 engine::ComponentTypeList FoundationComponentTypes() {
-    return {&JexDebug::StaticType, &FPS::StaticType, &ObjectPool::StaticType, &PoolController::StaticType};
+    return {&JexDebug::StaticType, &FPS::StaticType, &ObjectPool::StaticType, &PoolController::StaticType,
+            // Small containers and cached component lookups.
+            &CacheBehaviour::StaticType};
 }
 
 }  // namespace jex

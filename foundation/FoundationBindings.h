@@ -18,5 +18,7 @@ void RegisterFileUtil(lua_State* L);
 void RegisterPathUtil(lua_State* L);
 void RegisterGameUtil(lua_State* L);
 void RegisterCurrentBundleVersion(lua_State* L);
+// Small containers and cached component lookups.
+void RegisterCacheBehaviour(lua_State* L);
 
 }  // namespace jex

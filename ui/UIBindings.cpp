@@ -1,6 +1,8 @@
 #include "ui/UIBindings.h"
 
 #include "ui/CanvasController.h"
+#include "ui/CustomVerticalScroll.h"
+#include "ui/CustomVerticalScrollItem.h"
 #include "ui/DragEventListener.h"
 #include "ui/DropEventListener.h"
 #include "ui/EffectController.h"
@@ -25,7 +27,9 @@ jexlua::RegistrationList UIBindList() {
         &RegisterUIAlertView, &RegisterTooltipManager, &RegisterCanvasController,
         // UI event listeners and touch input.
         &RegisterEventListener, &RegisterDragEventListener, &RegisterDropEventListener,
-        &RegisterJexTouchInput, &RegisterJexTouchInputManager, &RegisterScreenArea};
+        &RegisterJexTouchInput, &RegisterJexTouchInputManager, &RegisterScreenArea,
+        // The recycling vertical list.
+        &RegisterCustomVerticalScroll, &RegisterCustomVerticalScrollItem};
     return list;
 }
 
@@ -36,7 +40,9 @@ engine::ComponentTypeList UIComponentTypes() {
             &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType,
             // UI event listeners and touch input.
             &EventListener::StaticType, &DragEventListener::StaticType, &DropEventListener::StaticType,
-            &JexTouchInput::StaticType};
+            &JexTouchInput::StaticType,
+            // The recycling vertical list.
+            &CustomVerticalScroll::StaticType, &CustomVerticalScrollItem::StaticType};
 }
 
 }  // namespace jex

@@ -30,5 +30,8 @@ void RegisterDropEventListener(lua_State* L);
 void RegisterJexTouchInput(lua_State* L);
 void RegisterJexTouchInputManager(lua_State* L);
 void RegisterScreenArea(lua_State* L);
+// The recycling vertical list.
+void RegisterCustomVerticalScroll(lua_State* L);
+void RegisterCustomVerticalScrollItem(lua_State* L);
 
 }  // namespace jex

@@ -7,10 +7,12 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/ContentSizeFitter.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/GraphicRaycaster.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Light.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/RectTransform.h"
@@ -25,7 +27,7 @@ namespace engine {
 
 ComponentTypeList EngineComponentTypes() {
     return {&Component::StaticType, &Transform::StaticType, &RectTransform::StaticType, &Camera::StaticType,
-            &Collider::StaticType, &Collider2D::StaticType,
+            &Collider::StaticType, &Collider2D::StaticType, &Light::StaticType,
             // Renderers and the effect runtimes.
             &Renderer::StaticType, &MeshRenderer::StaticType, &SpriteRenderer::StaticType,
             &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType,
@@ -34,7 +36,7 @@ ComponentTypeList EngineComponentTypes() {
             // The UI toolkit.
             &Canvas::StaticType, &CanvasGroup::StaticType, &Graphic::StaticType, &Image::StaticType,
             &Text::StaticType, &Button::StaticType, &EventSystem::StaticType, &ScrollRect::StaticType,
-            &GraphicRaycaster::StaticType};
+            &GraphicRaycaster::StaticType, &ContentSizeFitter::StaticType};
 }
 
 void RegisterComponentTypes(const ComponentTypeList& list) {

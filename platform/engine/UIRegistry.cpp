@@ -5,6 +5,7 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/ContentSizeFitter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
@@ -108,6 +109,12 @@ void UIRegistry::Layout() {
             c->UpdatePlacement();
             RefreshTree(c->transform());
         }
+    // Sizes fitted to texts before the meshes that depend on them are rebuilt.
+    auto fitters = ContentSizeFitter::Live();
+    for (ContentSizeFitter* f : fitters) {
+        Ref<ContentSizeFitter> keep(f);
+        if (keep && f->isLive()) f->Fit();
+    }
     auto graphics = L().graphics;
     for (Graphic* g : graphics) {
         Ref<Graphic> keep(g);

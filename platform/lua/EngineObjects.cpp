@@ -1,7 +1,10 @@
 #include <stdexcept>
 
 #include "platform/engine/Camera.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/EngineBindingsInternal.h"
@@ -171,6 +174,17 @@ void RegisterEngineObjects(lua_State* L) {
         .Method<&Camera::ViewportToScreenPoint>("ViewportToScreenPoint");
     Class<Collider, Component>(L, "Engine.Collider").Field<&Collider::isTrigger>("isTrigger");
     Class<Collider2D, Component>(L, "Engine.Collider2D").Field<&Collider2D::isTrigger>("isTrigger");
+    // What a cached component lookup (CacheBehaviour) hands to scripts.
+    Class<Light, Component>(L, "Engine.Light")
+        .Field<&Light::color>("color")
+        .Field<&Light::intensity>("intensity")
+        .Field<&Light::range>("range");
+    Class<Renderer, Component>(L, "Engine.Renderer");
+    Class<ParticleSystem, Component>(L, "Engine.ParticleSystem")
+        .Field<&ParticleSystem::duration>("duration")
+        .Field<&ParticleSystem::loop>("loop")
+        .Field<&ParticleSystem::startLifetime>("startLifetime")
+        .Property<&ParticleSystem::isEmitting>("isEmitting");
     Class<Collision, Object>(L, "Engine.Collision")
         .Field<&Collision::collider>("collider")
         .Field<&Collision::relativeVelocity>("relativeVelocity");
