@@ -8,8 +8,10 @@
 namespace jex {
 
 jexlua::RegistrationList FoundationBindList() {
-    return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS,     &RegisterObjectPool,
-            &RegisterFileUtil, &RegisterPathUtil,     &RegisterGameUtil};
+    return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS, &RegisterObjectPool, &RegisterFileUtil,
+            &RegisterPathUtil, &RegisterGameUtil,
+            // Cipher helpers.
+            &RegisterRSAHelper};
 }
 
 engine::ComponentTypeList FoundationComponentTypes() {

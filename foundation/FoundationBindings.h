@@ -19,4 +19,7 @@ void RegisterPathUtil(lua_State* L);
 void RegisterGameUtil(lua_State* L);
 void RegisterCurrentBundleVersion(lua_State* L);
 
+// Cipher helpers.
+void RegisterRSAHelper(lua_State* L);
+
 }  // namespace jex
