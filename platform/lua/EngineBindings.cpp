@@ -6,7 +6,7 @@ namespace jexlua {
 
 RegistrationList EngineBindList() {
     return {&RegisterEngineValues, &RegisterEngineObjects, &RegisterEngineWaits, &RegisterEngineServices,
-            &RegisterEngineRandom, &RegisterEngineAssets,  &RegisterEngineInput};
+            &RegisterEngineRandom, &RegisterEngineAssets,  &RegisterEngineInput, &RegisterEngineWeb};
 }
 
 RegistrationList EngineUIBindList() {

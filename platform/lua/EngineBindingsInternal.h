@@ -11,6 +11,7 @@ void RegisterEngineServices(lua_State* L);  // time, application, screen, prefs,
 void RegisterEngineRandom(lua_State* L);    // the random source: InitState, Range, value
 void RegisterEngineAssets(lua_State* L);    // asset classes, bundles and their requests, resources
 void RegisterEngineInput(lua_State* L);     // touches and the submit action
+void RegisterEngineWeb(lua_State* L);       // web requests and forms
 
 // The UI toolkit's (the engine's UI list).
 void RegisterEngineCanvas(lua_State* L);    // rectangles, canvases, canvas groups
