@@ -149,6 +149,22 @@ void SetPadding(EVP_PKEY_CTX* ctx, bool fOAEP) {
     if (!ok) Fail("RSA: the padding cannot be set");
 }
 
+// One block through the key: encryption or decryption, which OpenSSL runs the same way.
+using Init = int (*)(EVP_PKEY_CTX*);
+using Op = int (*)(EVP_PKEY_CTX*, unsigned char*, std::size_t*, const unsigned char*, std::size_t);
+std::vector<std::uint8_t> Apply(EVP_PKEY* key, std::span<const std::uint8_t> data, bool fOAEP, Init init,
+                                Op op, const char* failure) {
+    Ctx ctx = ContextOf(key);
+    if (init(ctx.get()) <= 0) Fail(failure);
+    SetPadding(ctx.get(), fOAEP);
+    std::size_t size = 0;
+    if (op(ctx.get(), nullptr, &size, data.data(), data.size()) <= 0) Fail(failure);
+    std::vector<std::uint8_t> out(size);
+    if (op(ctx.get(), out.data(), &size, data.data(), data.size()) <= 0) Fail(failure);
+    out.resize(size);
+    return out;
+}
+
 }  // namespace
 
 RSAProvider::RSAProvider(int keySize) : keySize_(keySize), key_(nullptr, EVP_PKEY_free) {
@@ -253,33 +269,13 @@ std::vector<std::uint8_t> RSAProvider::Encrypt(std::span<const std::uint8_t> dat
         Refuse("RSA: " + std::to_string(data.size()) +
                " bytes are too long for one block of this key (at most " +
                std::to_string(MaxPlainSize(fOAEP)) + ")");
-    Ctx ctx = ContextOf(Key());
-    if (EVP_PKEY_encrypt_init(ctx.get()) <= 0) Fail("RSA: encryption cannot start");
-    SetPadding(ctx.get(), fOAEP);
-    std::size_t size = 0;
-    if (EVP_PKEY_encrypt(ctx.get(), nullptr, &size, data.data(), data.size()) <= 0)
-        Fail("RSA: encryption failed");
-    std::vector<std::uint8_t> out(size);
-    if (EVP_PKEY_encrypt(ctx.get(), out.data(), &size, data.data(), data.size()) <= 0)
-        Fail("RSA: encryption failed");
-    out.resize(size);
-    return out;
+    return Apply(Key(), data, fOAEP, &EVP_PKEY_encrypt_init, &EVP_PKEY_encrypt, "RSA: encryption failed");
 }
 
 std::vector<std::uint8_t> RSAProvider::Decrypt(std::span<const std::uint8_t> data, bool fOAEP) {
     EVP_PKEY* key = Key();
     if (!hasPrivate_) Refuse("RSA: decryption needs the private key");
-    Ctx ctx = ContextOf(key);
-    if (EVP_PKEY_decrypt_init(ctx.get()) <= 0) Fail("RSA: decryption cannot start");
-    SetPadding(ctx.get(), fOAEP);
-    std::size_t size = 0;
-    if (EVP_PKEY_decrypt(ctx.get(), nullptr, &size, data.data(), data.size()) <= 0)
-        Fail("RSA: decryption failed");
-    std::vector<std::uint8_t> out(size);
-    if (EVP_PKEY_decrypt(ctx.get(), out.data(), &size, data.data(), data.size()) <= 0)
-        Fail("RSA: decryption failed");
-    out.resize(size);
-    return out;
+    return Apply(key, data, fOAEP, &EVP_PKEY_decrypt_init, &EVP_PKEY_decrypt, "RSA: decryption failed");
 }
 
 }  // namespace jex
