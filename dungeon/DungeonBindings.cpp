@@ -1,5 +1,7 @@
 #include "dungeon/DungeonBindings.h"
 
+#include "dungeon/RoomGeneratorProd.h"
+
 namespace jex {
 
 jexlua::RegistrationList DungeonBindList() {
@@ -9,6 +11,11 @@ jexlua::RegistrationList DungeonBindList() {
         &RegisterListNode,         &RegisterListString,
     };
     return list;
+}
+
+// The room-scatter generator is a component that templates may carry; scripts do not reach it.
+engine::ComponentTypeList DungeonComponentTypes() {
+    return {&RoomGeneratorProd::StaticType};
 }
 
 }  // namespace jex

@@ -1,10 +1,13 @@
 #pragma once
-// The dungeon's types as scripts know them, in the order the start registers them.
+// The dungeon's types as scripts know them, in the order the start registers them, and its
+// component types.
+#include "platform/engine/ComponentTypes.h"
 #include "platform/lua/LuaServer.h"
 
 namespace jex {
 
 jexlua::RegistrationList DungeonBindList();
+engine::ComponentTypeList DungeonComponentTypes();
 
 // One registration function a type, each beside the class it registers (<Class>_lua.cpp).
 void RegisterTileType(lua_State* L);

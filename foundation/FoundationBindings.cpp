@@ -12,7 +12,9 @@ jexlua::RegistrationList FoundationBindList() {
     return {&RegisterJexDebug, &RegisterLoggerHelper, &RegisterFPS, &RegisterObjectPool, &RegisterFileUtil,
             &RegisterPathUtil, &RegisterGameUtil,
             // Small containers and cached component lookups.
-            &RegisterCacheBehaviour};
+            &RegisterCacheBehaviour,
+            // Cipher helpers.
+            &RegisterRSAHelper};
 }
 
 engine::ComponentTypeList FoundationComponentTypes() {

@@ -21,4 +21,7 @@ void RegisterCurrentBundleVersion(lua_State* L);
 // Small containers and cached component lookups.
 void RegisterCacheBehaviour(lua_State* L);
 
+// Cipher helpers.
+void RegisterRSAHelper(lua_State* L);
+
 }  // namespace jex

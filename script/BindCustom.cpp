@@ -42,6 +42,7 @@ void BindCustom::RegisterComponentTypes() {
         engine::RegisterComponentTypes(ScriptComponentTypes());
         engine::RegisterComponentTypes(StartupComponentTypes());
         engine::RegisterComponentTypes(NetComponentTypes());
+        engine::RegisterComponentTypes(DungeonComponentTypes());
         engine::RegisterComponentTypes(UIComponentTypes());
         engine::RegisterComponentTypes(AudioComponentTypes());
         engine::RegisterComponentTypes(ChannelComponentTypes());

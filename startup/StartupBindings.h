@@ -23,4 +23,10 @@ void RegisterGameConfig(lua_State* L);
 void RegisterRemoteGameConfig(lua_State* L);
 void RegisterDictStrStr(lua_State* L);
 
+// The download queue, language folders and sprite asset.
+void RegisterAbLanguageManager(lua_State* L);
+void RegisterSpriteScriptableObject(lua_State* L);
+void RegisterDownloadManager(lua_State* L);
+void RegisterDownloadManagerRequest(lua_State* L);
+
 }  // namespace jex

@@ -21,6 +21,7 @@ struct AppState {
     std::string persistent;
     std::string package;
     NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int systemLanguage = Application::kSystemLanguageUnknown;
     std::atomic<bool> quit{false};
     int width = 1280, height = 720;
     int sleepTimeout = SleepTimeout::SystemSetting;
@@ -34,6 +35,7 @@ AppState& S() {
 }
 const bool g_reset = RegisterStaticReset([] {
     S().reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    S().systemLanguage = Application::kSystemLanguageUnknown;
     S().quit = false;
     S().width = 1280;
     S().height = 720;
@@ -83,6 +85,12 @@ NetworkReachability Application::internetReachability() {
 }
 void Application::SetInternetReachability(NetworkReachability r) {
     S().reach = r;
+}
+int Application::systemLanguage() {
+    return S().systemLanguage;
+}
+void Application::SetSystemLanguage(int language) {
+    S().systemLanguage = language;
 }
 void Application::SetUpProcess() {
     if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);

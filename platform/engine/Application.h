@@ -26,6 +26,13 @@ class Application {
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability r);
 
+    // The language the device is set to, in the engine's numbering (Afrikaans 0 ... Chinese 6,
+    // English 10, Finnish 13 ... ChineseSimplified 40, ChineseTraditional 41, Unknown 42). The
+    // headless phone knows none until the player or a test sets one.
+    static constexpr int kSystemLanguageUnknown = 42;
+    static int systemLanguage();
+    static void SetSystemLanguage(int language);
+
     // What the player does once at start, before any other thread runs: when TZ is unset, it is pinned
     // to the system's zone file, so that local-time conversions (zip time stamps, log lines) stop
     // checking that file again on every call. The zone stays the same.

@@ -5,8 +5,9 @@
 namespace jexlua {
 
 RegistrationList EngineBindList() {
-    return {&RegisterEngineValues, &RegisterEngineObjects, &RegisterEngineWaits, &RegisterEngineServices,
-            &RegisterEngineRandom, &RegisterEngineAssets,  &RegisterEngineInput, &RegisterEngineAudio};
+    return {&RegisterEngineValues,   &RegisterEngineObjects, &RegisterEngineWaits,
+            &RegisterEngineServices, &RegisterEngineRandom,  &RegisterEngineAssets,
+            &RegisterEngineInput,    &RegisterEngineAudio,   &RegisterEngineWeb};
 }
 
 RegistrationList EngineUIBindList() {

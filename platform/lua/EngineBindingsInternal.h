@@ -12,6 +12,7 @@ void RegisterEngineRandom(lua_State* L);    // the random source: InitState, Ran
 void RegisterEngineAssets(lua_State* L);    // asset classes, bundles and their requests, resources
 void RegisterEngineInput(lua_State* L);     // touches and the submit action
 void RegisterEngineAudio(lua_State* L);     // clips, sources, the listener, the microphone
+void RegisterEngineWeb(lua_State* L);       // web requests and forms
 
 // The UI toolkit's (the engine's UI list).
 void RegisterEngineCanvas(lua_State* L);    // rectangles, canvases, canvas groups

@@ -89,6 +89,7 @@ void RegisterEngineServices(lua_State* L) {
         .StaticProperty<&Application::isEditor>("isEditor")
         .StaticProperty<&Application::platform>("platform")
         .StaticProperty<&Reachability>("internetReachability")
+        .StaticProperty<&Application::systemLanguage>("systemLanguage")
         .Static<&Application::Quit>("Quit");
     Enum<NetworkReachability>(
         L, "Engine.NetworkReachability",
