@@ -1,12 +1,22 @@
 #include "ui/UIBindings.h"
 
+#include "ui/AutoResizeBoxCollider.h"
 #include "ui/CanvasController.h"
+#include "ui/CustomText.h"
 #include "ui/EffectController.h"
+#include "ui/Empty4Raycast.h"
+#include "ui/GuideHighlightMask.h"
+#include "ui/ImagePlus.h"
+#include "ui/LocalizedCustomText.h"
+#include "ui/LocalizedTextMesh.h"
+#include "ui/LocalizedUIText.h"
+#include "ui/RendererSortingExposed.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
 #include "ui/TooltipManager.h"
 #include "ui/TypeTextComponent.h"
 #include "ui/UIAlertView.h"
+#include "ui/UIButton.h"
 #include "ui/UIDefaultTooltipView.h"
 #include "ui/UIDialogView.h"
 #include "ui/UIManager.h"
@@ -25,15 +35,26 @@ jexlua::RegistrationList UIBindList() {
                                                   &RegisterUIDialogView,
                                                   &RegisterUIAlertView,
                                                   &RegisterTooltipManager,
-                                                  &RegisterCanvasController};
+                                                  &RegisterCanvasController,
+                                                  &RegisterCustomText,
+                                                  &RegisterGuideHighlightMask,
+                                                  &RegisterUIButton,
+                                                  &RegisterUIEffectType,
+                                                  &RegisterLocalization,
+                                                  &RegisterLocalizationImporter};
     return list;
 }
 
 engine::ComponentTypeList UIComponentTypes() {
-    return {&EffectController::StaticType,     &Shaker::StaticType,           &UnitClickEffect::StaticType,
-            &SceneObjectVisible::StaticType,   &UIManager::StaticType,        &UIDialogView::StaticType,
-            &UIAlertView::StaticType,          &TooltipManager::StaticType,   &UITooltipView::StaticType,
-            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType};
+    return {&EffectController::StaticType, &Shaker::StaticType, &UnitClickEffect::StaticType,
+            &SceneObjectVisible::StaticType, &UIManager::StaticType, &UIDialogView::StaticType,
+            &UIAlertView::StaticType, &TooltipManager::StaticType, &UITooltipView::StaticType,
+            &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType,
+            // Widgets and localised text.
+            &CustomText::StaticType, &GuideHighlightMask::StaticType, &ImagePlus::StaticType,
+            &UIButton::StaticType, &AutoResizeBoxCollider::StaticType, &Empty4Raycast::StaticType,
+            &RendererSortingExposed::StaticType, &LocalizedTextBase::StaticType, &LocalizedUIText::StaticType,
+            &LocalizedCustomText::StaticType, &LocalizedTextMesh::StaticType};
 }
 
 }  // namespace jex

@@ -23,5 +23,12 @@ void RegisterUIAlertView(lua_State* L);
 void RegisterTooltipManager(lua_State* L);
 // Canvas fader.
 void RegisterCanvasController(lua_State* L);
+// Widgets and localised text.
+void RegisterCustomText(lua_State* L);
+void RegisterGuideHighlightMask(lua_State* L);
+void RegisterUIButton(lua_State* L);
+void RegisterUIEffectType(lua_State* L);
+void RegisterLocalization(lua_State* L);
+void RegisterLocalizationImporter(lua_State* L);
 
 }  // namespace jex
