@@ -2,6 +2,7 @@
 
 #include "ui/AutoResizeBoxCollider.h"
 #include "ui/CanvasController.h"
+#include "ui/CustomScrollRect.h"
 #include "ui/CustomText.h"
 #include "ui/EffectController.h"
 #include "ui/Empty4Raycast.h"
@@ -37,6 +38,7 @@ jexlua::RegistrationList UIBindList() {
                                                   &RegisterTooltipManager,
                                                   &RegisterCanvasController,
                                                   &RegisterCustomText,
+                                                  &RegisterCustomScrollRect,
                                                   &RegisterGuideHighlightMask,
                                                   &RegisterUIButton,
                                                   &RegisterUIEffectType,
@@ -51,10 +53,10 @@ engine::ComponentTypeList UIComponentTypes() {
             &UIAlertView::StaticType, &TooltipManager::StaticType, &UITooltipView::StaticType,
             &UIDefaultTooltipView::StaticType, &CanvasController::StaticType, &TypeTextComponent::StaticType,
             // Widgets and localised text.
-            &CustomText::StaticType, &GuideHighlightMask::StaticType, &ImagePlus::StaticType,
-            &UIButton::StaticType, &AutoResizeBoxCollider::StaticType, &Empty4Raycast::StaticType,
-            &RendererSortingExposed::StaticType, &LocalizedTextBase::StaticType, &LocalizedUIText::StaticType,
-            &LocalizedCustomText::StaticType, &LocalizedTextMesh::StaticType};
+            &CustomText::StaticType, &CustomScrollRect::StaticType, &GuideHighlightMask::StaticType,
+            &ImagePlus::StaticType, &UIButton::StaticType, &AutoResizeBoxCollider::StaticType,
+            &Empty4Raycast::StaticType, &RendererSortingExposed::StaticType, &LocalizedTextBase::StaticType,
+            &LocalizedUIText::StaticType, &LocalizedCustomText::StaticType, &LocalizedTextMesh::StaticType};
 }
 
 }  // namespace jex

@@ -25,6 +25,7 @@ void RegisterTooltipManager(lua_State* L);
 void RegisterCanvasController(lua_State* L);
 // Widgets and localised text.
 void RegisterCustomText(lua_State* L);
+void RegisterCustomScrollRect(lua_State* L);
 void RegisterGuideHighlightMask(lua_State* L);
 void RegisterUIButton(lua_State* L);
 void RegisterUIEffectType(lua_State* L);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/RectTransformUtility.h"
@@ -20,6 +22,7 @@
 #include "tests/platform/LuaTestFixture.h"
 #include "tests/startup/BundleFixture.h"
 #include "ui/AutoResizeBoxCollider.h"
+#include "ui/CustomScrollRect.h"
 #include "ui/CustomText.h"
 #include "ui/Empty4Raycast.h"
 #include "ui/GuideHighlightMask.h"
@@ -369,6 +372,75 @@ TEST_F(OverlayWidgets, AnInvisibleHitAreaDrawsNothingButTakesTouches) {
     EXPECT_EQ(HitsAt({640 + 160, 360}), (std::vector<std::string>{}));
 }
 
+// A 300 x 300 view in the middle of the screen (490..790, 210..510) over a 1000 x 1000 content
+// hung from its top left corner.
+struct ScrollView {
+    explicit ScrollView(SceneObject* canvas) {
+        SceneObject* view = RectObject("View", canvas->transform(), {300, 300});
+        view->AddComponent<engine::Image>();
+        SceneObject* c = RectObject("Content", view->transform(), {1000, 1000});
+        content = Rt(c);
+        content->anchorMin = content->anchorMax = content->pivot = {0, 1};
+        content->setAnchoredPosition({0, 0});
+        scroll = view->AddComponent<jex::CustomScrollRect>();
+        scroll->content = content;
+        scroll->inertia = false;
+        scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+        scroll->endDragCallback = [this](float p) { reported.push_back(p); };
+    }
+    RectTransform* content = nullptr;
+    jex::CustomScrollRect* scroll = nullptr;
+    std::vector<float> reported;
+};
+
+TEST_F(OverlayWidgets, AScrollViewReportsWhereADragEnded) {
+    ScrollView v(canvas);
+    Step();
+    // A real drag upwards: the content moves up, and the end reports the vertical place.
+    using engine::Input;
+    using engine::TouchPhase;
+    Input::SimulateTouch(0, TouchPhase::Began, {640, 360});
+    Step();
+    for (float y : {400.0f, 500.0f, 600.0f, 710.0f}) {
+        Input::SimulateTouch(0, TouchPhase::Moved, {640, y});
+        Step();
+    }
+    EXPECT_TRUE(v.reported.empty()) << "nothing while the drag goes on";
+    Input::SimulateTouch(0, TouchPhase::Ended, {640, 710});
+    Step();
+    ASSERT_EQ(v.reported.size(), 1u);
+    EXPECT_NEAR(v.reported[0], v.scroll->verticalNormalizedPosition(), 1e-5);
+    // The drag counts from where it began (the first move, at 400): 310 of the 700 it can go.
+    EXPECT_NEAR(v.reported[0], 1 - 310.0f / 700, 1e-3);
+    EXPECT_FALSE(v.scroll->dragging()) << "the view's own end of drag ran first";
+
+    // Scrolling both ways reports the vertical place; sideways only, the horizontal; neither, 0.
+    struct Case {
+        bool horizontal, vertical;
+        float want;
+    };
+    v.scroll->setNormalizedPosition({0.25f, 0.75f});
+    for (const Case& c : {Case{true, true, 0.75f}, Case{true, false, 0.25f}, Case{false, false, 0}}) {
+        v.scroll->horizontal = c.horizontal;
+        v.scroll->vertical = c.vertical;
+        v.reported.clear();
+        engine::PointerEventData data;
+        v.scroll->HandleEndDrag(data);
+        ASSERT_EQ(v.reported.size(), 1u);
+        EXPECT_NEAR(v.reported[0], c.want, 1e-5) << c.horizontal << c.vertical;
+    }
+
+    // Destroyed, the view drops its listener first.
+    std::weak_ptr<int> watch;
+    {
+        auto p = std::make_shared<int>(1);
+        watch = p;
+        v.scroll->endDragCallback = [p](float) {};
+    }
+    engine::DestroyImmediate(v.scroll);
+    EXPECT_TRUE(watch.expired());
+}
+
 // ---- scripts ------------------------------------------------------------------------------------
 
 class WidgetsLua : public jextest::LuaTest {
@@ -438,6 +510,29 @@ TEST_F(WidgetsLua, ScriptsReachTheWidgetsByName) {
     end)())"),
               "true");
     EXPECT_EQ(btn->GetComponent<jex::UIButton>()->mGray, true);
+
+    // A list's paging, written as a game writes it: it hears the end of each drag.
+    ScrollView v(canvas);
+    jexlua::Push(lua->state(), v.scroll);
+    lua_setglobal(lua->state(), "scroll");
+    AddModule("game.ui.Pager", R"(
+        local Pager = {}
+        Pager.__index = Pager
+        function Pager.attach(view)
+            local self = setmetatable({ ends = {} }, Pager)
+            view.endDragCallback = function(p) self:onEnd(p) end
+            return self
+        end
+        function Pager:onEnd(p) self.ends[#self.ends + 1] = string.format("%.2f", p) end
+        return Pager
+    )");
+    EXPECT_EQ(Eval(R"((function()
+        local pager = require("game.ui.Pager").attach(scroll)
+        scroll.verticalNormalizedPosition = 0.5
+        scroll:HandleEndDrag(Engine.PointerEventData())
+        return pager.ends[1], #pager.ends
+    end)())"),
+              "0.50,1");
 }
 
 }  // namespace
