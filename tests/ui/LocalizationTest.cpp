@@ -109,6 +109,17 @@ class LocalizationTest : public jextest::LuaTest {
             Eval("(function() lang = require('game.lang.Language').new(); lang:install(); return 1 end)()"),
             "1");
     }
+    // A UI text authored as text, with a localised text whose CNText is "placeholder", given key.
+    static engine::Text* UIText(const std::string& name, const std::string& text, const std::string& key) {
+        SceneObject* o = Labelled(name);
+        auto* t = o->AddComponent<engine::Text>();
+        t->setText(text);
+        auto* localized = o->AddComponent<jex::LocalizedUIText>();
+        localized->m_text = t;
+        localized->SetCNText("placeholder");
+        localized->SetKey(key);
+        return t;
+    }
     static SceneObject* Labelled(const std::string& name) {
         return SceneObject::Create(name, nullptr, engine::RectTransform::StaticType());
     }
@@ -176,22 +187,10 @@ TEST_F(LocalizationTest, KeysGoThroughTheScriptsLookup) {
 TEST_F(LocalizationTest, TextComponentsFollowTheLanguageByTheirKinds) {
     Install();
     // A UI text whose authored text is the placeholder takes the first text, then keeps it.
-    SceneObject* ui = Labelled("Title");
-    auto* uiText = ui->AddComponent<engine::Text>();
-    uiText->setText("placeholder");
-    auto* localizedUI = ui->AddComponent<jex::LocalizedUIText>();
-    localizedUI->m_text = uiText;
-    localizedUI->SetCNText("placeholder");
-    localizedUI->SetKey("1001");
+    engine::Text* uiText = UIText("Title", "placeholder", "1001");
     EXPECT_EQ(uiText->text(), "Start");
     // One whose text differs from CNText is never changed.
-    SceneObject* other = Labelled("Other");
-    auto* otherText = other->AddComponent<engine::Text>();
-    otherText->setText("typed by hand");
-    auto* localizedOther = other->AddComponent<jex::LocalizedUIText>();
-    localizedOther->m_text = otherText;
-    localizedOther->SetCNText("placeholder");
-    localizedOther->SetKey("1001");
+    engine::Text* otherText = UIText("Other", "typed by hand", "1001");
 
     // A custom text takes a text only while code has never set one.
     SceneObject* custom = Labelled("Custom");
@@ -231,13 +230,7 @@ TEST_F(LocalizationTest, TextComponentsFollowTheLanguageByTheirKinds) {
 
 TEST_F(LocalizationTest, ParametersFormatTheTextAndTheLanguageCanChangeFromScripts) {
     Install();
-    SceneObject* ui = Labelled("Title");
-    auto* uiText = ui->AddComponent<engine::Text>();
-    uiText->setText("placeholder");
-    auto* localizedUI = ui->AddComponent<jex::LocalizedUIText>();
-    localizedUI->m_text = uiText;
-    localizedUI->SetCNText("placeholder");
-    localizedUI->SetKey("1001");
+    engine::Text* uiText = UIText("Title", "placeholder", "1001");
 
     SceneObject* world = SceneObject::Create("Sign");
     auto* mesh = world->AddComponent<engine::TextMesh>();
