@@ -4,11 +4,24 @@
 
 namespace jex::providers {
 
+namespace {
+std::function<void()>& FilledClearLocalizationLookup() {
+    static std::function<void()> filled;
+    return filled;
+}
+}  // namespace
+
 std::function<void()>& ClearLocalizationLookup() {
-    static std::function<void()> f;
-    static const bool reset = engine::RegisterStaticReset([] { f = nullptr; });
+    static std::function<void()> f = FilledClearLocalizationLookup();
+    static const bool reset = engine::RegisterStaticReset([] { f = FilledClearLocalizationLookup(); });
     (void)reset;
     return f;
+}
+
+bool FillClearLocalizationLookup(std::function<void()> f) {
+    FilledClearLocalizationLookup() = f;
+    ClearLocalizationLookup() = std::move(f);
+    return true;
 }
 
 namespace {

@@ -9,8 +9,11 @@ class AssetBundle;
 
 namespace jex::providers {
 
-// Clears the script lookup function of the localised-text source.
+// Clears the script lookup function of the localised-text source. A test may replace it; a static
+// reset puts back what the localised text filled in (nothing before it did: nothing to clear).
 std::function<void()>& ClearLocalizationLookup();
+// The localised text's own clearing: installed now and after every static reset.
+bool FillClearLocalizationLookup(std::function<void()> f);
 
 using LoadAssetBundleFn = std::function<const engine::AssetBundle*(const std::string& assetBundleName)>;
 

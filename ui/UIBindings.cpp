@@ -1,18 +1,29 @@
 #include "ui/UIBindings.h"
 
+#include "ui/AutoResizeBoxCollider.h"
 #include "ui/CanvasController.h"
+#include "ui/CustomScrollRect.h"
+#include "ui/CustomText.h"
 #include "ui/CustomVerticalScroll.h"
 #include "ui/CustomVerticalScrollItem.h"
 #include "ui/DragEventListener.h"
 #include "ui/DropEventListener.h"
 #include "ui/EffectController.h"
+#include "ui/Empty4Raycast.h"
 #include "ui/EventListener.h"
+#include "ui/GuideHighlightMask.h"
+#include "ui/ImagePlus.h"
 #include "ui/JexTouchInput.h"
+#include "ui/LocalizedCustomText.h"
+#include "ui/LocalizedTextMesh.h"
+#include "ui/LocalizedUIText.h"
+#include "ui/RendererSortingExposed.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
 #include "ui/TooltipManager.h"
 #include "ui/TypeTextComponent.h"
 #include "ui/UIAlertView.h"
+#include "ui/UIButton.h"
 #include "ui/UIDefaultTooltipView.h"
 #include "ui/UIDialogView.h"
 #include "ui/UIManager.h"
@@ -29,7 +40,10 @@ jexlua::RegistrationList UIBindList() {
         &RegisterEventListener, &RegisterDragEventListener, &RegisterDropEventListener,
         &RegisterJexTouchInput, &RegisterJexTouchInputManager, &RegisterScreenArea,
         // The recycling vertical list.
-        &RegisterCustomVerticalScroll, &RegisterCustomVerticalScrollItem};
+        &RegisterCustomVerticalScroll, &RegisterCustomVerticalScrollItem,
+        // Widgets and localised text.
+        &RegisterCustomText, &RegisterCustomScrollRect, &RegisterGuideHighlightMask, &RegisterUIButton,
+        &RegisterUIEffectType, &RegisterLocalization, &RegisterLocalizationImporter};
     return list;
 }
 
@@ -42,7 +56,12 @@ engine::ComponentTypeList UIComponentTypes() {
             &EventListener::StaticType, &DragEventListener::StaticType, &DropEventListener::StaticType,
             &JexTouchInput::StaticType,
             // The recycling vertical list.
-            &CustomVerticalScroll::StaticType, &CustomVerticalScrollItem::StaticType};
+            &CustomVerticalScroll::StaticType, &CustomVerticalScrollItem::StaticType,
+            // Widgets and localised text.
+            &CustomText::StaticType, &CustomScrollRect::StaticType, &GuideHighlightMask::StaticType,
+            &ImagePlus::StaticType, &UIButton::StaticType, &AutoResizeBoxCollider::StaticType,
+            &Empty4Raycast::StaticType, &RendererSortingExposed::StaticType, &LocalizedTextBase::StaticType,
+            &LocalizedUIText::StaticType, &LocalizedCustomText::StaticType, &LocalizedTextMesh::StaticType};
 }
 
 }  // namespace jex

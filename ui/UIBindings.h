@@ -33,5 +33,13 @@ void RegisterScreenArea(lua_State* L);
 // The recycling vertical list.
 void RegisterCustomVerticalScroll(lua_State* L);
 void RegisterCustomVerticalScrollItem(lua_State* L);
+// Widgets and localised text.
+void RegisterCustomText(lua_State* L);
+void RegisterCustomScrollRect(lua_State* L);
+void RegisterGuideHighlightMask(lua_State* L);
+void RegisterUIButton(lua_State* L);
+void RegisterUIEffectType(lua_State* L);
+void RegisterLocalization(lua_State* L);
+void RegisterLocalizationImporter(lua_State* L);
 
 }  // namespace jex

@@ -104,7 +104,7 @@ class ComponentType {
         };
         f.read = [member](Component& c, const nlohmann::json& j) { j.get_to(static_cast<T&>(c).*member); };
         f.write = [member](const Component& c) { return nlohmann::json(static_cast<const T&>(c).*member); };
-        fields_.push_back(std::move(f));
+        Declare(std::move(f));
         return *this;
     }
     // Declares a reference field: templates give it as {"path": ..., "type": ...} or {"asset": ...,
@@ -130,7 +130,7 @@ class ComponentType {
             auto& ref = static_cast<T&>(c).*member;
             if (R* now = ref.get()) ref = Ref<R>(dynamic_cast<R*>(counterpart(now)));
         };
-        fields_.push_back(std::move(f));
+        Declare(std::move(f));
         hasReferences_ = true;
         return *this;
     }
@@ -147,19 +147,30 @@ class ComponentType {
         };
         f.read = [](Component& c, const nlohmann::json& j) { (static_cast<T&>(c).*Set)(j.get<V>()); };
         f.write = [](const Component& c) { return nlohmann::json((static_cast<const T&>(c).*Get)()); };
-        fields_.push_back(std::move(f));
+        Declare(std::move(f));
         return *this;
     }
     // Declares a field given by hand: one read and written through accessors, or one whose value
     // holds references inside (ComponentField::compound).
     ComponentType& AddField(ComponentField f) {
         if (f.isReference()) hasReferences_ = true;
-        fields_.push_back(std::move(f));
+        Declare(std::move(f));
         return *this;
     }
     void SetFactory(std::function<std::unique_ptr<Component>()> f) { factory_ = std::move(f); }
 
   private:
+    // A field declared again under a base type's field name replaces it in its place (a derived
+    // type that reads or copies that value its own way).
+    void Declare(ComponentField f) {
+        for (auto& old : fields_)
+            if (old.name == f.name) {
+                old = std::move(f);
+                return;
+            }
+        fields_.push_back(std::move(f));
+    }
+
     std::string name_;
     const ComponentType* base_;
     std::vector<ComponentField> fields_;

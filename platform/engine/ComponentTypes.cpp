@@ -21,13 +21,15 @@
 #include "platform/engine/SkeletonAnimation.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Text.h"
+#include "platform/engine/TextMesh.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {
 
 ComponentTypeList EngineComponentTypes() {
     return {&Component::StaticType, &Transform::StaticType, &RectTransform::StaticType, &Camera::StaticType,
-            &Collider::StaticType, &Collider2D::StaticType, &Light::StaticType,
+            &Collider::StaticType, &Collider2D::StaticType, &Light::StaticType, &BoxCollider::StaticType,
+            &PolygonCollider2D::StaticType, &TextMesh::StaticType,
             // Renderers and the effect runtimes.
             &Renderer::StaticType, &MeshRenderer::StaticType, &SpriteRenderer::StaticType,
             &ParticleSystem::StaticType, &Animator::StaticType, &SkeletonAnimation::StaticType,

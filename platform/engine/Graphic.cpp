@@ -2,8 +2,10 @@
 
 #include "platform/engine/Canvas.h"
 #include "platform/engine/JsonValues.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/StaticReset.h"
 #include "platform/engine/UIRegistry.h"
 
 namespace engine {
@@ -26,6 +28,40 @@ RectTransform* Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     return Canvas::Of(transform());
+}
+
+namespace {
+struct DefaultMaterial {
+    std::unique_ptr<Shader> shader;
+    std::unique_ptr<Material> material;
+};
+DefaultMaterial& Defaults() {
+    static DefaultMaterial d;
+    static const bool reset = RegisterStaticReset([] { d = {}; });
+    (void)reset;
+    return d;
+}
+}  // namespace
+
+Material* Graphic::defaultGraphicMaterial() {
+    DefaultMaterial& d = Defaults();
+    if (!d.material) {
+        d.shader = std::make_unique<Shader>();
+        d.shader->setName(kDefaultShaderName);
+        d.material = std::make_unique<Material>(d.shader.get());
+        d.material->setName("Default UI Material");
+    }
+    return d.material.get();
+}
+
+Material* Graphic::material() const {
+    return material_ ? material_.get() : defaultGraphicMaterial();
+}
+
+void Graphic::setMaterial(std::shared_ptr<Material> m) {
+    if (m == material_) return;
+    material_ = std::move(m);
+    SetVerticesDirty();
 }
 
 void Graphic::SetVerticesDirty() {

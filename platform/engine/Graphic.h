@@ -10,6 +10,8 @@
 //     protected:
 //       void OnPopulateMesh(VertexHelper& vh) override { ... vh.AddUIVertexQuad(...); }
 //   };
+#include <memory>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/UIVertex.h"
@@ -18,6 +20,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Material;
 class RectTransform;
 
 class Graphic : public Component {
@@ -36,6 +39,14 @@ class Graphic : public Component {
     void SetLayoutDirty();
     void SetAllDirty();
     bool verticesDirty() const { return verticesDirty_; }
+
+    // The material it is drawn with: its own, or else the UI's default material (the shader
+    // "UI/Default"), which every graphic without one shares.
+    Material* material() const;
+    // Its own material, which it keeps for its life; null goes back to the default.
+    void setMaterial(std::shared_ptr<Material> m);
+    static Material* defaultGraphicMaterial();
+    static constexpr const char* kDefaultShaderName = "UI/Default";
 
     // The mesh of the last rebuild.
     const UIMesh& mesh() const { return mesh_; }
@@ -57,6 +68,7 @@ class Graphic : public Component {
   private:
     friend void GraphicFields(ComponentType& t);
     Color color_ = Color::white();
+    std::shared_ptr<Material> material_;
     bool verticesDirty_ = true;
     UIMesh mesh_;
     Rect builtRect_{};  // the rectangle the mesh was built for

@@ -24,6 +24,17 @@ struct Vector3 {
     static Vector3 one() { return {1, 1, 1}; }
 };
 
+// Approximate equality of vectors: the squared distance below 1e-10, so that float noise from
+// repeated transforms does not count as a change.
+inline bool Approximately(Vector2 a, Vector2 b) {
+    Vector2 d = a - b;
+    return d.x * d.x + d.y * d.y < 9.99999944e-11f;
+}
+inline bool Approximately(Vector3 a, Vector3 b) {
+    Vector3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z < 9.99999944e-11f;
+}
+
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
     friend bool operator==(Quaternion a, Quaternion b) = default;

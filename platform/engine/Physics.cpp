@@ -8,6 +8,11 @@ JEX_DEFINE_COMPONENT(Collider, Component, "Engine.Collider",
                      [](ComponentType& t) { t.Field("isTrigger", &Collider::isTrigger); })
 JEX_DEFINE_COMPONENT(Collider2D, Component, "Engine.Collider2D",
                      [](ComponentType& t) { t.Field("isTrigger", &Collider2D::isTrigger); })
+JEX_DEFINE_COMPONENT(BoxCollider, Collider, "Engine.BoxCollider", [](ComponentType& t) {
+    t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+})
+JEX_DEFINE_COMPONENT(PolygonCollider2D, Collider2D, "Engine.PolygonCollider2D",
+                     [](ComponentType& t) { t.Field("points", &PolygonCollider2D::points); })
 
 namespace {
 // Every component of target that is live now gets the event, in list order.

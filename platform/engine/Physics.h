@@ -2,6 +2,8 @@
 // Colliders and contacts. There is no physics simulation here: triggers and collisions are raised
 // by the test hooks below, which deliver them as the engine would, to every live component of the
 // object hit.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -19,6 +21,21 @@ class Collider2D : public Component {
     JEX_COMPONENT(Collider2D)
   public:
     bool isTrigger = false;
+};
+
+// A box in the object's local space: its centre and its size.
+class BoxCollider : public Collider {
+    JEX_COMPONENT(BoxCollider)
+  public:
+    Vector3 center{};
+    Vector3 size = Vector3::one();
+};
+
+// A closed polygon in the object's local space (x, y), its points in order.
+class PolygonCollider2D : public Collider2D {
+    JEX_COMPONENT(PolygonCollider2D)
+  public:
+    std::vector<Vector2> points;
 };
 
 // One contact: the other collider and how they met.
