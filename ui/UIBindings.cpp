@@ -9,6 +9,7 @@
 #include "ui/DragEventListener.h"
 #include "ui/DropEventListener.h"
 #include "ui/EffectController.h"
+#include "ui/EmojiText.h"
 #include "ui/Empty4Raycast.h"
 #include "ui/EventListener.h"
 #include "ui/GuideHighlightMask.h"
@@ -18,8 +19,10 @@
 #include "ui/LocalizedTextMesh.h"
 #include "ui/LocalizedUIText.h"
 #include "ui/RendererSortingExposed.h"
+#include "ui/RichText.h"
 #include "ui/SceneObjectVisible.h"
 #include "ui/Shaker.h"
+#include "ui/SpriteReference.h"
 #include "ui/TooltipManager.h"
 #include "ui/TypeTextComponent.h"
 #include "ui/UIAlertView.h"
@@ -43,7 +46,9 @@ jexlua::RegistrationList UIBindList() {
         &RegisterCustomVerticalScroll, &RegisterCustomVerticalScrollItem,
         // Widgets and localised text.
         &RegisterCustomText, &RegisterCustomScrollRect, &RegisterGuideHighlightMask, &RegisterUIButton,
-        &RegisterUIEffectType, &RegisterLocalization, &RegisterLocalizationImporter};
+        &RegisterUIEffectType, &RegisterLocalization, &RegisterLocalizationImporter,
+        // Emoji and link text.
+        &RegisterEmojiText, &RegisterSpriteReference};
     return list;
 }
 
@@ -61,7 +66,9 @@ engine::ComponentTypeList UIComponentTypes() {
             &CustomText::StaticType, &CustomScrollRect::StaticType, &GuideHighlightMask::StaticType,
             &ImagePlus::StaticType, &UIButton::StaticType, &AutoResizeBoxCollider::StaticType,
             &Empty4Raycast::StaticType, &RendererSortingExposed::StaticType, &LocalizedTextBase::StaticType,
-            &LocalizedUIText::StaticType, &LocalizedCustomText::StaticType, &LocalizedTextMesh::StaticType};
+            &LocalizedUIText::StaticType, &LocalizedCustomText::StaticType, &LocalizedTextMesh::StaticType,
+            // Emoji and link text, rich text.
+            &EmojiText::StaticType, &SpriteReference::StaticType, &RichText::StaticType};
 }
 
 }  // namespace jex

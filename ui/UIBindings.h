@@ -41,5 +41,8 @@ void RegisterUIButton(lua_State* L);
 void RegisterUIEffectType(lua_State* L);
 void RegisterLocalization(lua_State* L);
 void RegisterLocalizationImporter(lua_State* L);
+// Emoji and link text.
+void RegisterEmojiText(lua_State* L);
+void RegisterSpriteReference(lua_State* L);
 
 }  // namespace jex

@@ -134,6 +134,40 @@ class ComponentType {
         hasReferences_ = true;
         return *this;
     }
+    // Declares a list of references: templates give it as an array of references (each as
+    // Reference takes one, or null); a copy re-points each element as Reference does.
+    template <class T, class R>
+    ComponentType& ReferenceList(std::string fieldName, std::vector<Ref<R>> T::*member) {
+        ComponentField f;
+        f.name = std::move(fieldName);
+        f.compound = true;
+        f.copy = [member](const Component& s, Component& d) {
+            static_cast<T&>(d).*member = static_cast<const T&>(s).*member;
+        };
+        f.resolve = [member, fieldName = f.name](Component& c, const nlohmann::json& j,
+                                                 ReferenceResolver& r) {
+            if (!j.is_array())
+                throw std::invalid_argument("field " + fieldName + " is an array of references");
+            std::vector<Ref<R>> list;
+            for (const auto& e : j) {
+                Object* o = r.Resolve(e, ReferenceTypeName<R>());
+                R* target = dynamic_cast<R*>(o);
+                if (o && !target)
+                    throw std::invalid_argument("field " + fieldName + " takes " + ReferenceTypeName<R>() +
+                                                "s, which " + o->name() + " is not");
+                list.push_back(Ref<R>(target));
+            }
+            static_cast<T&>(c).*member = std::move(list);
+        };
+        f.remap = [member](Component& c, const std::function<Object*(Object*)>& counterpart) {
+            for (auto& ref : static_cast<T&>(c).*member)
+                if (R* now = ref.get()) ref = Ref<R>(dynamic_cast<R*>(counterpart(now)));
+        };
+        fields_.push_back(std::move(f));
+        hasReferences_ = true;
+        return *this;
+    }
+
     // Declares a field read and written through a getter and a setter (Get: V (T::*)() const, Set:
     // void (T::*)(V)), for a value whose change has to be noticed; copies go through them too.
     template <auto Get, auto Set>

@@ -35,7 +35,8 @@ class Graphic : public Component {
     // The nearest live canvas at or above it, or null.
     Canvas* canvas() const;
 
-    void SetVerticesDirty();
+    // Virtual: a graphic that derives what it shows from its state re-reads it here.
+    virtual void SetVerticesDirty();
     void SetLayoutDirty();
     void SetAllDirty();
     bool verticesDirty() const { return verticesDirty_; }
@@ -52,6 +53,10 @@ class Graphic : public Component {
     const UIMesh& mesh() const { return mesh_; }
     // Rebuilds the mesh now when it is dirty (the layout step calls it for every live graphic).
     void Rebuild();
+
+    // A point of the local space moved onto the pixel grid. Our canvases are never pixel-perfect,
+    // so the point stays where it is.
+    Vector2 PixelAdjustPoint(Vector2 point) const { return point; }
 
     // Whether it is drawn (and so may be hit) in this state of the scene.
     bool IsDrawn() const;

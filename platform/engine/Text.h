@@ -28,6 +28,10 @@ class Text : public Graphic {
     HorizontalWrapMode horizontalOverflow() const { return wrap_; }
     void setHorizontalOverflow(HorizontalWrapMode m);
 
+    // Generated positions per unit of the text's local space: the built-in font is laid out in
+    // local units whatever the canvas's scale.
+    float pixelsPerUnit() const { return 1; }
+
     // The settings the mesh is made with, for a rectangle of the given size placed by the pivot.
     TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
     // The generator's output for the present rectangle (with its last quad).

@@ -79,14 +79,20 @@ std::optional<float> Number(std::string_view v) {
     return out;
 }
 
-// The value of attr=... inside a quad tag.
-std::optional<float> Attribute(std::string_view tag, std::string_view attr) {
+// The value of attr=... inside a quad tag; a value written with "%" is that share of whole.
+std::optional<float> Attribute(std::string_view tag, std::string_view attr, float whole) {
     std::string key = " " + std::string(attr) + "=";
     auto at = tag.find(key);
     if (at == std::string_view::npos) return std::nullopt;
     auto start = at + key.size();
     auto end = tag.find_first_of(" />", start);
-    return Number(tag.substr(start, end - start));
+    std::string_view v = tag.substr(start, end - start);
+    if (!v.empty() && v.back() == '%') {
+        auto share = Number(v.substr(0, v.size() - 1));
+        if (!share) return std::nullopt;
+        return *share / 100 * whole;
+    }
+    return Number(v);
 }
 
 struct Style {
@@ -127,14 +133,17 @@ std::size_t ReadTag(std::string_view s, Style& style, TagEffect& effect, float& 
         style.colors.push_back(*c);
         return tag.size();
     }
+    // A material tag takes any value (and attributes after it): what it names is for the text's
+    // own effects to read; the layout only passes it by.
     if (auto v = valueOf("material")) {
-        if (!Number(*v)) return 0;
+        if (v->empty()) return 0;
         ++style.depthMaterial;
         return tag.size();
     }
     if (tag.substr(0, 6) == "<quad " && tag.size() >= 8 && tag.substr(tag.size() - 2) == "/>") {
-        quadSize = Attribute(tag, "size").value_or(static_cast<float>(style.sizes.back()));
-        quadWidth = Attribute(tag, "width").value_or(1);
+        float fontSize = static_cast<float>(style.sizes.back());
+        quadSize = Attribute(tag, "size", fontSize).value_or(fontSize);
+        quadWidth = Attribute(tag, "width", 1).value_or(1);
         effect = TagEffect::Quad;
         return tag.size();
     }
@@ -169,6 +178,10 @@ std::vector<Item> Items(const std::string& text, const TextGenerationSettings& s
             }
         }
         int size = style.sizes.back();
+        if (text[at] == '\r') {  // a carriage return only ever comes before a line feed: no room
+            it = {Kind::Tag, size, style.colors.back(), 0, 0};
+            continue;
+        }
         Kind k = text[at] == '\n' ? Kind::Newline : text[at] == ' ' ? Kind::Space : Kind::Glyph;
         it = {k, size, style.colors.back(), k == Kind::Newline ? 0 : TextGenerator::Advance(size), 0};
     }
@@ -240,6 +253,10 @@ int Row(TextAnchor a) {
 
 int TextGenerator::CharacterCount(const std::string& text) {
     return static_cast<int>(CodePoints(text).size());
+}
+
+std::vector<std::size_t> TextGenerator::CharacterStarts(const std::string& text) {
+    return CodePoints(text);
 }
 
 Vector2 TextGenerator::PreferredSize(const std::string& text, const TextGenerationSettings& settings) {

@@ -7,10 +7,11 @@
 // quad more at the end. Spaces, line breaks, tag characters and the last quad are empty quads at
 // the pen's place on the baseline, with texture coordinate (0, 0).
 //
-// Rich text: <b>, <i>, <color=#rrggbb[aa]> or a colour name, <size=N>, <material=N> with their
-// closing tags, and <quad size=S width=W .../>, which reserves a box S high and S * W wide on the
-// baseline, drawn by the quad of the tag's first character. Characters are Unicode code points of
-// UTF-8 text.
+// Rich text: <b>, <i>, <color=#rrggbb[aa]> or a colour name, <size=N>, <material=...> (any value)
+// with their closing tags, and <quad size=S width=W .../>, which reserves a box S high and S * W
+// wide on the baseline, drawn by the quad of the tag's first character (S written as "50%" is half
+// the font size, W as "150%" is 1.5). A carriage return takes no room. Characters are Unicode code
+// points of UTF-8 text.
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class TextGenerator {
     static Vector2 PreferredSize(const std::string& text, const TextGenerationSettings& settings);
     // The number of characters, as the vertices count them (tags included).
     static int CharacterCount(const std::string& text);
+    // The byte offset of each character.
+    static std::vector<std::size_t> CharacterStarts(const std::string& text);
 };
 
 }  // namespace engine
