@@ -247,19 +247,9 @@ void EmojiText::OnFrame() {
 
 void EmojiText::RefreshImages() {
     m_isImageDirty = false;
-    std::erase_if(imagePool, [](const engine::Ref<engine::Image>& i) { return !i; });
-    if (imagePool.empty())
-        for (engine::Image* i : sceneObject()->GetComponentsInChildren<engine::Image>(true))
-            imagePool.emplace_back(i);
-    while (imagePool.size() < listTagInfo.size()) imagePool.emplace_back(NewChildImage(*this));
-
-    for (std::size_t i = 0; i < imagePool.size(); ++i) {
+    FitImagePool(imagePool, *this, listTagInfo.size(), true);
+    for (std::size_t i = 0; i < listTagInfo.size(); ++i) {
         engine::Image* image = imagePool[i].get();
-        if (i >= listTagInfo.size()) {
-            image->setSprite(nullptr);
-            image->setEnabled(false);
-            continue;
-        }
         const SpriteTagInfo& tag = listTagInfo[i];
         engine::Sprite* sprite = AtlasSprite(tag.name);
         image->setSprite(sprite);

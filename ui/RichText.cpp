@@ -348,18 +348,9 @@ void RichText::OnFrame() {
 
 void RichText::PlaceImages() {
     imageDirty = false;
-    std::erase_if(imagePool, [](const engine::Ref<engine::Image>& i) { return !i; });
-    if (imagePool.empty())
-        for (engine::Image* i : sceneObject()->GetComponentsInChildren<engine::Image>())
-            imagePool.emplace_back(i);
-    while (imagePool.size() < icons.size()) imagePool.emplace_back(NewChildImage(*this));
-    for (std::size_t i = 0; i < imagePool.size(); ++i) {
+    FitImagePool(imagePool, *this, icons.size(), false);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
         engine::Image* image = imagePool[i].get();
-        if (i >= icons.size()) {
-            image->setSprite(nullptr);
-            image->setEnabled(false);
-            continue;
-        }
         const IconInfo& icon = icons[i];
         engine::Sprite* sprite = icon.name.empty() ? nullptr : FindSprite(icon.name);
         image->setSprite(sprite);

@@ -20,6 +20,19 @@ engine::Image* NewChildImage(engine::Component& owner) {
     return image;
 }
 
+void FitImagePool(std::vector<engine::Ref<engine::Image>>& pool, engine::Component& owner, std::size_t needed,
+                  bool includeInactive) {
+    std::erase_if(pool, [](const engine::Ref<engine::Image>& i) { return !i; });
+    if (pool.empty())
+        for (engine::Image* i : owner.sceneObject()->GetComponentsInChildren<engine::Image>(includeInactive))
+            pool.emplace_back(i);
+    while (pool.size() < needed) pool.emplace_back(NewChildImage(owner));
+    for (std::size_t i = needed; i < pool.size(); ++i) {
+        pool[i]->setSprite(nullptr);
+        pool[i]->setEnabled(false);
+    }
+}
+
 engine::Sprite* AtlasSprite(const std::string& name) {
     if (name.empty()) return nullptr;
     return dynamic_cast<engine::Sprite*>(
