@@ -4,12 +4,17 @@
 #include <openssl/evp.h>
 
 #include <jex/build_settings.h>
+#include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Base64.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/RectTransformUtility.h"
 #include "platform/engine/StaticReset.h"
+#include "ui/UIButton.h"
+#include "ui/UIManager.h"
 
 namespace jex {
 
@@ -26,6 +31,7 @@ void SetStartValues() {
     GameUtil::isAlias = false;
     GameUtil::isExportUpdateRes = false;
     GameUtil::m_debug = -1;
+    GameUtil::sp2Colors.clear();
 }
 
 const bool g_reset = (SetStartValues(), engine::RegisterStaticReset(&SetStartValues));
@@ -209,6 +215,80 @@ std::string GameUtil::Base64Encode(const std::string& message) {
 std::string GameUtil::Base64Decode(const std::string& message) {
     std::vector<std::uint8_t> bytes = engine::Base64Decode(message);
     return std::string(bytes.begin(), bytes.end());
+}
+
+const std::vector<engine::Color>& GameUtil::GetSpriteColors(const engine::Sprite* sprite) {
+    if (!sprite) throw std::invalid_argument("GameUtil.GetSpriteColors: no sprite");
+    if (auto it = sp2Colors.find(sprite->name()); it != sp2Colors.end()) return it->second;
+    const engine::Texture2D* texture = sprite->texture();
+    if (!texture)
+        throw std::invalid_argument("GameUtil.GetSpriteColors: the texture of the sprite " + sprite->name() +
+                                    " is gone");
+    const engine::Rect r = sprite->rect();
+    // static_cast truncates toward zero; rectangles beyond the int range are outside the texture.
+    auto toInt = [](float v) { return std::abs(v) < 1e9f ? static_cast<int>(v) : -1; };
+    std::vector<engine::Color> colors =
+        texture->GetPixels(toInt(r.x), toInt(r.y), toInt(r.width), toInt(r.height));
+    return sp2Colors.emplace(sprite->name(), std::move(colors)).first->second;
+}
+
+void GameUtil::ClearSpriteColors() {
+    sp2Colors.clear();
+}
+
+namespace {
+UIButton* ButtonOf(engine::SceneObject* obj) {
+    UIButton* button = obj->GetComponent<UIButton>();
+    return button ? button : obj->AddComponent<UIButton>();
+}
+
+// The camera to convert through and the root canvas, or nothing when either is missing.
+std::optional<std::pair<engine::Camera*, UIManager*>> ConversionParts(engine::Camera* camera) {
+    if (!camera) camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return std::nullopt;
+    return std::pair{camera, ui};
+}
+}  // namespace
+
+void GameUtil::SetGray(engine::SceneObject* obj, bool gray) {
+    if (obj && obj->GetComponent<engine::Image>()) ButtonOf(obj)->SetGray(gray);
+}
+
+void GameUtil::SetGray(engine::Image* img, bool gray) {
+    if (img) ButtonOf(img->sceneObject())->SetGray(gray);
+}
+
+void GameUtil::SetUIEffect(engine::Image* img, UIEffectType type) {
+    if (img) ButtonOf(img->sceneObject())->SetUIEffect(type);
+}
+
+engine::Vector3 GameUtil::WorldToScreenPoint(engine::Vector3 pos, engine::Camera* camera) {
+    auto parts = ConversionParts(camera);
+    if (!parts || !parts->second->uiCamera()) return {};
+    return parts->first->WorldToScreenPoint(pos);
+}
+
+engine::Vector3 GameUtil::WorldToUIPoint(engine::Vector3 pos, engine::Camera* camera) {
+    auto parts = ConversionParts(camera);
+    if (!parts) return {};
+    engine::Camera* uiCamera = parts->second->uiCamera();
+    if (!uiCamera) return {};
+    const engine::Vector3 w = uiCamera->ScreenToWorldPoint(parts->first->WorldToScreenPoint(pos));
+    return {w.x, w.y, 0};
+}
+
+engine::Vector3 GameUtil::ScreenToUIPoint(engine::Vector3 pos, engine::Camera* camera) {
+    auto parts = ConversionParts(camera);
+    if (!parts) return {};
+    engine::Canvas* canvas = parts->second->canvas();
+    auto* rect = canvas ? dynamic_cast<engine::RectTransform*>(canvas->transform()) : nullptr;
+    if (!rect) return {};
+    auto local = engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {pos.x, pos.y},
+                                                                                  canvas->worldCamera.get());
+    if (!local) return {};
+    return {local->x, local->y, 0};
 }
 
 }  // namespace jex

@@ -1,17 +1,26 @@
 #pragma once
 // Static helpers shared by the scripts and the system: build flags, render layers, the game server
-// address, the debug switch, and small operations on scene objects, components, hashes and Base64.
+// address, the debug switch, small operations on scene objects, components, hashes and Base64, and
+// the UI helpers: a cache of sprites' pixel colours, button looks on images, and conversions of
+// points between the world, the screen and the root canvas.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentType.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/Transform.h"
 
 namespace jex {
+
+enum class UIEffectType : std::int32_t;  // ui/UIButton.h
 
 class GameUtil {
   public:
@@ -103,6 +112,34 @@ class GameUtil {
     static std::string Base64Encode(const std::string& message);
     // Throws std::invalid_argument for malformed Base64.
     static std::string Base64Decode(const std::string& message);
+
+    // ---- UI and sprite helpers (main loop) ----------------------------------------------------
+    // Sprite name -> the colours of its pixels. An entry is never replaced: two sprites of one
+    // name share the first one read. Emptied by ClearSpriteColors and at every static reset.
+    static inline std::map<std::string, std::vector<engine::Color>> sp2Colors;
+    // The colours of the sprite's rectangle in its texture (x, y, width and height truncated toward
+    // zero): row by row from the bottom up, left to right. The array stays valid until the cache is
+    // emptied. Throws std::invalid_argument for a null sprite or one whose texture is gone, and
+    // engine::TextureError for a rectangle that is not inside the texture.
+    static const std::vector<engine::Color>& GetSpriteColors(const engine::Sprite* sprite);
+    static void ClearSpriteColors();
+    // The grey look of a UIButton on the object (added when missing), only when the object has an
+    // image; the image form skips that test. Nothing for null.
+    static void SetGray(engine::SceneObject* obj, bool gray);
+    static void SetGray(engine::Image* img, bool gray);
+    static void SetUIEffect(engine::Image* img, UIEffectType type);
+    // Conversions for a world or screen point; a null camera means the main camera. Each gives
+    // (0, 0, 0) without a camera or without the root canvas (asked for after the camera, which
+    // makes one when the scene has none).
+    // The camera's screen point of pos, depth kept; (0, 0, 0) also without the UI camera.
+    static engine::Vector3 WorldToScreenPoint(engine::Vector3 pos, engine::Camera* camera = nullptr);
+    // The point of the UI camera's view that covers pos, with z 0; (0, 0, 0) also without the UI
+    // camera.
+    static engine::Vector3 WorldToUIPoint(engine::Vector3 pos, engine::Camera* camera = nullptr);
+    // The point of the root canvas's rectangle (in its local space, z 0) under the screen point
+    // (pos.x, pos.y), seen through the canvas's own camera; (0, 0, 0) also without a canvas or
+    // when the point's ray misses the canvas's plane.
+    static engine::Vector3 ScreenToUIPoint(engine::Vector3 pos, engine::Camera* camera = nullptr);
 
     // Scripts of other editions call these; this build has nothing to do for them.
     using CommandCallback = std::function<void(const std::string&)>;

@@ -3,6 +3,7 @@
 #include "foundation/FoundationBindings.h"
 #include "foundation/GameUtil.h"
 #include "platform/lua/Binding.h"
+#include "ui/UIButton.h"
 
 namespace jex {
 
@@ -63,6 +64,16 @@ void RegisterCommand2(jexlua::LuaRef, std::string) {}
 void RegisterCommand3(std::string, jexlua::LuaRef, std::string) {}
 void CallOS1(std::string) {}
 void CallOS2(std::string, std::string) {}
+void SetGrayObj(engine::SceneObject* obj, bool gray) {
+    GameUtil::SetGray(obj, gray);
+}
+void SetGrayImg(engine::Image* img, bool gray) {
+    GameUtil::SetGray(img, gray);
+}
+// A fresh table of the cached colours.
+std::vector<engine::Color> GetSpriteColors(const engine::Sprite* sprite) {
+    return GameUtil::GetSpriteColors(sprite);
+}
 }  // namespace
 
 void RegisterGameUtil(lua_State* L) {
@@ -117,7 +128,14 @@ void RegisterGameUtil(lua_State* L) {
         .Static<&GameUtil::Base64Decode>("Base64Decode")
         .StaticOverloads<&RegisterCommand2, &RegisterCommand3>("RegisterCommand")
         .StaticOverloads<&CallOS1, &CallOS2>("CallOSFunction")
-        .Static<&GameUtil::RefreshShader>("RefreshShader");
+        .Static<&GameUtil::RefreshShader>("RefreshShader")
+        .Static<&GetSpriteColors>("GetSpriteColors")
+        .Static<&GameUtil::ClearSpriteColors>("ClearSpriteColors")
+        .StaticOverloads<&SetGrayImg, &SetGrayObj>("SetGray")
+        .Static<&GameUtil::SetUIEffect>("SetUIEffect")
+        .Static<&GameUtil::WorldToScreenPoint>("WorldToScreenPoint")
+        .Static<&GameUtil::WorldToUIPoint>("WorldToUIPoint")
+        .Static<&GameUtil::ScreenToUIPoint>("ScreenToUIPoint");
 }
 
 }  // namespace jex

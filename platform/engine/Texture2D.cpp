@@ -67,4 +67,19 @@ Color Texture2D::GetPixel(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
+    // Compared without sums, which could overflow for values far outside the texture.
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x > width_ || y > height_ ||
+        blockWidth > width_ - x || blockHeight > height_ - y)
+        throw TextureError("the block (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                           std::to_string(blockWidth) + ", " + std::to_string(blockHeight) +
+                           ") is not inside the " + std::to_string(width_) + "x" + std::to_string(height_) +
+                           " texture");
+    std::vector<Color> out;
+    out.reserve(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight));
+    for (int row = y; row < y + blockHeight; ++row)
+        for (int col = x; col < x + blockWidth; ++col) out.push_back(GetPixel(col, height_ - 1 - row));
+    return out;
+}
+
 }  // namespace engine

@@ -35,6 +35,10 @@ class Texture2D : public Object {
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
     // The pixel at column x, row y from the top; clear outside the texture.
     Color GetPixel(int x, int y) const;
+    // The block of blockWidth x blockHeight pixels whose lower-left pixel is at column x, row y
+    // counted from the bottom: row by row from the bottom row upward, left to right within a row.
+    // Throws TextureError for a block that is not wholly inside the texture.
+    std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
 
   private:
     int width_, height_;
