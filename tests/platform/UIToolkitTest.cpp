@@ -27,10 +27,13 @@
 #include "platform/engine/UIDraw.h"
 #include "platform/lua/EngineBindings.h"
 #include "tests/platform/LuaTestFixture.h"
+#include "tests/support/VectorExpect.h"
 
 using namespace engine;
 
 namespace {
+
+using jextest::ExpectVec;
 
 std::vector<std::string> g_events;
 
@@ -114,12 +117,6 @@ void Stretch(SceneObject* o) {
     Rt(o)->anchorMax = {1, 1};
     Rt(o)->setOffsetMin({0, 0});
     Rt(o)->setOffsetMax({0, 0});
-}
-
-void ExpectVec(Vector3 got, Vector3 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-3) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-3) << what;
 }
 
 class UIToolkit : public jextest::EngineTest {

@@ -19,6 +19,7 @@
 #include "platform/lua/EngineBindings.h"
 #include "tests/platform/LuaTestFixture.h"
 #include "tests/startup/BundleFixture.h"
+#include "tests/support/VectorExpect.h"
 #include "ui/UIBindings.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
@@ -30,6 +31,8 @@ using jex::UIButton;
 using jex::UIEffectType;
 
 namespace {
+
+using jextest::ExpectVec;
 
 void UseSampleCanvas(const std::filesystem::path& package) {
     const auto canvas = package / "resources/Prefabs/Canvas.json";
@@ -47,12 +50,6 @@ engine::Camera* WorldCamera(const char* name, bool main) {
     cam->orthographic = true;
     cam->orthographicSize = 5;
     return cam;
-}
-
-void ExpectNear(Vector3 got, Vector3 want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 1e-3) << what;
-    EXPECT_NEAR(got.y, want.y, 1e-3) << what;
-    EXPECT_NEAR(got.z, want.z, 1e-3) << what;
 }
 
 class UIHelpersTest : public jextest::BundleTest {
@@ -130,9 +127,9 @@ TEST_F(UIPointsTest, PointsMeetOnTheSampleCanvas) {
     };
     for (const auto& c : cases) {
         const std::string at = std::to_string(c.world.x) + "," + std::to_string(c.world.y);
-        ExpectNear(GameUtil::WorldToScreenPoint(c.world), c.screen, "screen " + at);
+        ExpectVec(GameUtil::WorldToScreenPoint(c.world), c.screen, "screen " + at);
         const Vector3 ui = GameUtil::WorldToUIPoint(c.world);
-        ExpectNear(ui, c.ui, "ui " + at);
+        ExpectVec(ui, c.ui, "ui " + at);
         EXPECT_EQ(ui.z, 0) << at;
     }
     // The canvas is 1280 x 720 around its centre; the depth of the screen point plays no part.
@@ -146,8 +143,8 @@ TEST_F(UIPointsTest, PointsMeetOnTheSampleCanvas) {
         {{1280, 720, 0}, {640, 360, 0}},
     };
     for (const auto& c : screens)
-        ExpectNear(GameUtil::ScreenToUIPoint(c.screen), c.local,
-                   "canvas " + std::to_string(c.screen.x) + "," + std::to_string(c.screen.y));
+        ExpectVec(GameUtil::ScreenToUIPoint(c.screen), c.local,
+                  "canvas " + std::to_string(c.screen.x) + "," + std::to_string(c.screen.y));
 }
 
 TEST_F(UIPointsTest, AGivenCameraStandsInForTheMainOne) {
@@ -156,11 +153,11 @@ TEST_F(UIPointsTest, AGivenCameraStandsInForTheMainOne) {
     // A second camera 2 units to the right: the world origin is 144 pixels left of the centre.
     engine::Camera* side = WorldCamera("Side", false);
     side->transform()->setPosition({2, 0, 0});
-    ExpectNear(GameUtil::WorldToScreenPoint({0, 0, 4}, side), {496, 360, 4}, "side");
-    ExpectNear(GameUtil::WorldToUIPoint({0, 0, 4}, side), {-1.44f, 0, 0}, "side ui");
-    ExpectNear(GameUtil::WorldToScreenPoint({0, 0, 4}, main), {640, 360, 4}, "main");
+    ExpectVec(GameUtil::WorldToScreenPoint({0, 0, 4}, side), {496, 360, 4}, "side");
+    ExpectVec(GameUtil::WorldToUIPoint({0, 0, 4}, side), {-1.44f, 0, 0}, "side ui");
+    ExpectVec(GameUtil::WorldToScreenPoint({0, 0, 4}, main), {640, 360, 4}, "main");
     // The canvas point is seen through the canvas's own camera, whichever camera is given.
-    ExpectNear(GameUtil::ScreenToUIPoint({740, 360, 0}, side), {100, 0, 0}, "canvas");
+    ExpectVec(GameUtil::ScreenToUIPoint({740, 360, 0}, side), {100, 0, 0}, "canvas");
 }
 
 TEST_F(UIPointsTest, AMissingPartGivesZero) {
