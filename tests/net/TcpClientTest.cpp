@@ -109,8 +109,9 @@ class Transport : public jextest::EngineTest {
 TEST_F(Transport, ConnectsSendsInOrderReceivesAndCloses) {
     jextest::Listener listener;
     Wired w;
+    // No look at the pending state here: a loopback connect may complete before the next line runs
+    // (the tests with a full accept queue look at it).
     w.client->Connect("127.0.0.1", listener.port());
-    EXPECT_TRUE(w.client->isWaitForConnect());
     jextest::Socket peer = listener.Accept(5);
     ASSERT_TRUE(peer.valid());
     ASSERT_TRUE(PumpUntil(w, [&] { return w.reports.Has("connect true"); }));
@@ -263,8 +264,6 @@ TEST_F(Transport, ConnectsThatTimedOutWereClosedOrDisposedNeverConnectLater) {
     disposed.client->Dispose();
     EXPECT_FALSE(disposed.client->isWaitForConnect());
 
-    // Room in the queue again. A connect left running would complete at its next try (about a
-    // second in); these were cancelled with their sockets, so nothing arrives.
     // Room in the queue again. A connect left running would complete at its next try (about a
     // second in) and stay; these were cancelled with their sockets. Cancelling runs on the
     // transports' strands, so a handshake may still have slipped through before a socket closed:
