@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "dungeon/BuriedWalls.h"
 #include "dungeon/Direction.h"
 #include "dungeon/GridLimits.h"
 #include "foundation/Extensions.h"
@@ -333,18 +334,9 @@ void RandomDungenon::RandomBoxs(int cnt) {
 }
 
 void RandomDungenon::RemoveExtraWalls() {
-    std::vector<Vector2Int> buried;
-    for (int y = 0; y < _DungenonHeight; ++y)
-        for (int x = 0; x < _DungenonWidth; ++x) {
-            if (At(x, y) != TileType::Wall) continue;
-            bool allWall = true;
-            for (const auto& d : Direction::ALL) {
-                const Vector2Int n = Vector2Int(x, y) + d;
-                if (_DungenonData.Validate(n.x, n.y) && At(n) != TileType::Wall) allWall = false;
-            }
-            if (allWall) buried.emplace_back(x, y);
-        }
-    for (const auto& p : buried) _DungenonData.SetItem(p.x, p.y, TileType::Empty);
+    for (const auto& p :
+         BuriedWalls(_DungenonWidth, _DungenonHeight, [this](int x, int y) { return At(x, y); }))
+        _DungenonData.SetItem(p.x, p.y, TileType::Empty);
 }
 
 }  // namespace jex

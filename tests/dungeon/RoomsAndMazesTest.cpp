@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,10 +115,13 @@ TEST_F(RoomsAndMazesTest, RoomsThatDoNotFitAreDrawnAgain) {
 
 struct FloorCase {
     int w, h, rooms;
+    int extraDoors = 20;
 };
 
 TEST_F(RoomsAndMazesTest, SeededFloorsKeepTheirShape) {
-    const std::vector<FloorCase> cases{{51, 51, 7}, {31, 21, 4}, {21, 31, 2}, {20, 16, 3}, {15, 15, 1}};
+    const std::vector<FloorCase> cases{{51, 51, 7}, {31, 21, 4}, {21, 31, 2},
+                                       {20, 16, 3}, {15, 15, 1}, {31, 31, 6, 100}};
+    int roomsWithoutSpur = 0;
     for (const auto& c : cases)
         for (int seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " seed " << seed);
@@ -125,6 +129,7 @@ TEST_F(RoomsAndMazesTest, SeededFloorsKeepTheirShape) {
             RandomDungenon g;
             g.SetNumRoomTries(c.rooms);
             g.SetWindingPercent(15);
+            g.SetExtraConnectorChance(c.extraDoors);
             int events = 0, doors = 0;
             g.DungenonDataChangedEvent = [&](int x, int y, TileType t) {
                 ++events;
@@ -173,28 +178,49 @@ TEST_F(RoomsAndMazesTest, SeededFloorsKeepTheirShape) {
                         EXPECT_NE(t, TileType::Floor) << x << "," << y << "\n" << pic;
                     }
                 }
-            // Each room holds at most one spur: a straight line of rock from one of its sides.
+            // Each room holds one spur pushed in from a side with rock outside it, and none when no
+            // such side is left.
             for (const auto& r : g.Rooms()) {
-                std::vector<Vector2Int> rock;
+                std::set<std::pair<int, int>> rock;
                 for (int x = r.X; x < r.X + r.Width; ++x)
                     for (int y = r.Y; y < r.Y + r.Height; ++y)
-                        if (g.At(x, y) == TileType::Wall) rock.emplace_back(x, y);
-                if (rock.empty()) continue;
-                const bool column =
-                    std::all_of(rock.begin(), rock.end(), [&](auto p) { return p.x == rock[0].x; });
-                const bool row =
-                    std::all_of(rock.begin(), rock.end(), [&](auto p) { return p.y == rock[0].y; });
-                EXPECT_TRUE(column || row) << pic;
-                EXPECT_LT(static_cast<int>(rock.size()), column ? r.Height : r.Width) << pic;
+                        if (g.At(x, y) == TileType::Wall) rock.insert({x, y});
+                std::vector<std::set<std::pair<int, int>>> spurs;
+                auto line = [](Vector2Int a, Vector2Int b) {
+                    std::set<std::pair<int, int>> cells;
+                    for (int x = a.x; x <= b.x; ++x)
+                        for (int y = a.y; y <= b.y; ++y) cells.insert({x, y});
+                    return cells;
+                };
+                for (int i = r.X + 1; i <= r.X + r.Width - 2; ++i)
+                    for (int k = 1; k <= r.Height - 2; ++k) {
+                        if (g.At(i, r.Y - 1) == TileType::Wall) spurs.push_back(line({i, r.Y}, {i, r.Y + k}));
+                        if (g.At(i, r.Y + r.Height) == TileType::Wall)
+                            spurs.push_back(line({i, r.Y + r.Height - 1 - k}, {i, r.Y + r.Height - 1}));
+                    }
+                for (int j = r.Y + 1; j <= r.Y + r.Height - 2; ++j)
+                    for (int k = 1; k <= r.Width - 2; ++k) {
+                        if (g.At(r.X - 1, j) == TileType::Wall) spurs.push_back(line({r.X, j}, {r.X + k, j}));
+                        if (g.At(r.X + r.Width, j) == TileType::Wall)
+                            spurs.push_back(line({r.X + r.Width - 1 - k, j}, {r.X + r.Width - 1, j}));
+                    }
+                if (spurs.empty()) {
+                    ++roomsWithoutSpur;
+                    EXPECT_TRUE(rock.empty()) << pic;
+                } else {
+                    EXPECT_NE(std::find(spurs.begin(), spurs.end(), rock), spurs.end()) << pic;
+                }
             }
             // The same seed makes the same floor.
             engine::Random::InitState(seed);
             RandomDungenon again;
             again.SetNumRoomTries(c.rooms);
             again.SetWindingPercent(15);
+            again.SetExtraConnectorChance(c.extraDoors);
             again.Generate(c.w, c.h);
             EXPECT_EQ(Picture(again), pic);
         }
+    std::cout << "rooms without spur " << roomsWithoutSpur << "\n";
 }
 
 TEST_F(RoomsAndMazesTest, EvenSidesLetTheMazesReachTheBorder) {
