@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,7 +120,6 @@ struct FloorCase {
 TEST_F(RoomsAndMazesTest, SeededFloorsKeepTheirShape) {
     const std::vector<FloorCase> cases{{51, 51, 7}, {31, 21, 4}, {21, 31, 2},
                                        {20, 16, 3}, {15, 15, 1}, {31, 31, 6, 100}};
-    int roomsWithoutSpur = 0;
     for (const auto& c : cases)
         for (int seed = 1; seed <= 12; ++seed) {
             SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " seed " << seed);
@@ -205,7 +203,6 @@ TEST_F(RoomsAndMazesTest, SeededFloorsKeepTheirShape) {
                             spurs.push_back(line({r.X + r.Width - 1 - k, j}, {r.X + r.Width - 1, j}));
                     }
                 if (spurs.empty()) {
-                    ++roomsWithoutSpur;
                     EXPECT_TRUE(rock.empty()) << pic;
                 } else {
                     EXPECT_NE(std::find(spurs.begin(), spurs.end(), rock), spurs.end()) << pic;
@@ -220,7 +217,6 @@ TEST_F(RoomsAndMazesTest, SeededFloorsKeepTheirShape) {
             again.Generate(c.w, c.h);
             EXPECT_EQ(Picture(again), pic);
         }
-    std::cout << "rooms without spur " << roomsWithoutSpur << "\n";
 }
 
 TEST_F(RoomsAndMazesTest, EvenSidesLetTheMazesReachTheBorder) {
