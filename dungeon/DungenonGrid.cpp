@@ -6,6 +6,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "dungeon/BuriedWalls.h"
 #include "dungeon/Direction.h"
 
 namespace jex {
@@ -185,21 +186,9 @@ std::optional<Vector2Int> DungenonGrid::RandomOneEmptySlot() {
 }
 
 void DungenonGrid::RemoveExtraWalls() {
-    std::vector<Vector2Int> buried;
-    for (std::int32_t y = 0; y < m_sizeY; ++y)
-        for (std::int32_t x = 0; x < m_sizeX; ++x) {
-            if (GetItem(x, y) != TileType::Wall) continue;
-            bool allWall = true;
-            for (const auto& d : Direction::ALL) {
-                const Vector2Int n = Vector2Int(x, y) + d;
-                if (Validate(n.x, n.y) && GetItem(n.x, n.y) != TileType::Wall) {
-                    allWall = false;
-                    break;
-                }
-            }
-            if (allWall) buried.emplace_back(x, y);
-        }
-    for (const auto& p : buried) SetItem(p.x, p.y, TileType::Empty);
+    for (const auto& p :
+         BuriedWalls(m_sizeX, m_sizeY, [this](std::int32_t x, std::int32_t y) { return GetItem(x, y); }))
+        SetItem(p.x, p.y, TileType::Empty);
 }
 
 void DungenonGrid::FillCells(TileType value) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "dungeon/RandomDungenon.h"
 #include "dungeon/RandomLevelGenerator.h"
 
 namespace jex {
@@ -79,6 +80,24 @@ void DungeonGenerator::RandomLevelGenerate(int szX, int szY) {
             g.SetItem(x, y, t == TileType::Door ? TileType::Floor : t);
         }
     g.UpdateBoxSlotsWaitingFor(&gen.BoxSlotsWaitingFor());
+    g.UpdateEmptySlots();
+}
+
+void DungeonGenerator::RoomAndMazeGenerate(int szX, int szY) {
+    DungenonGrid& g = *m_grid;
+    g.SetSize(szX, szY, TileType::Empty);
+    RandomDungenon gen;
+    gen.RandomRooms(2, 5);
+    gen.SetWindingPercent(15);
+    gen.SetExtraConnectorChance(20);
+    gen.Generate(szX, szY);
+    // Through SetItem, so that the box and monster pools the grid holds lose the cells that no
+    // longer fit them; the pools themselves stay.
+    for (int x = 0; x < szX; ++x)
+        for (int y = 0; y < szY; ++y) {
+            const TileType t = gen.At(x, y);
+            g.SetItem(x, y, t == TileType::Door ? TileType::Floor : t);
+        }
     g.UpdateEmptySlots();
 }
 

@@ -23,6 +23,8 @@ class DungeonGenerator {
     void SquareGenerate(int szX, int szY);
     // Sides below kMinRandomLevelSide are refused before any draw or change.
     void RandomLevelGenerate(int szX, int szY);
+    // No algorithm name leads here. Sides below 1 raise the grid's size errors before any draw.
+    void RoomAndMazeGenerate(int szX, int szY);
 
     const std::shared_ptr<DungenonGrid>& grid() const { return m_grid; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dungeon/BuriedWalls.h"
 #include "dungeon/Direction.h"
 
 namespace jex {
@@ -292,19 +293,9 @@ void RandomLevelGenerator::GenerateBoxSlots() {
 }
 
 void RandomLevelGenerator::RemoveExtraWalls() {
-    std::vector<Vector2Int> buried;
-    for (int y = 0; y < _DungenonHeight; ++y)
-        for (int x = 0; x < _DungenonWidth; ++x) {
-            if (At(x, y) != TileType::Wall) continue;
-            bool allWall = true;
-            for (const auto& d : Direction::ALL) {
-                const Vector2Int n = Vector2Int(x, y) + d;
-                const bool inside = n.x >= 0 && n.y >= 0 && n.x < _DungenonWidth && n.y < _DungenonHeight;
-                if (inside && At(n) != TileType::Wall) allWall = false;
-            }
-            if (allWall) buried.emplace_back(x, y);
-        }
-    for (const auto& p : buried) Set(p.x, p.y, TileType::Empty);
+    for (const auto& p :
+         BuriedWalls(_DungenonWidth, _DungenonHeight, [this](int x, int y) { return At(x, y); }))
+        Set(p.x, p.y, TileType::Empty);
 }
 
 void RandomLevelGenerator::FillRound(TileType type, int x, int y) {
