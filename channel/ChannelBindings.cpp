@@ -2,6 +2,7 @@
 
 #include "channel/JexSDKManager.h"
 #include "channel/XiaomiMessageCallback.h"
+#include "channel/YSDKCallbackMessage.h"
 
 namespace jex {
 
@@ -14,7 +15,9 @@ jexlua::RegistrationList ChannelBindList() {
 }
 
 engine::ComponentTypeList ChannelComponentTypes() {
-    return {&JexSDKManager::StaticType, &XiaomiMessageCallback::StaticType};
+    return {&JexSDKManager::StaticType, &XiaomiMessageCallback::StaticType,
+            // Tencent's login flow: its callback component, reached by platform messages only.
+            &YSDKCallbackMessage::StaticType};
 }
 
 }  // namespace jex

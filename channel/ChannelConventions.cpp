@@ -7,6 +7,7 @@
 
 #include "channel/JexSDKManager.h"
 #include "foundation/JexDebug.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "ui/Dialog.h"
 
@@ -31,6 +32,16 @@ void ReportLoginFailure(const std::string& msg) {
     UI::Dialog::Alert(msg);
     UI::Dialog::CloseWaiting();
     if (JexSDKManager* bridge = JexSDKManager::Instance()) bridge->LoginFailed(msg);
+}
+
+void ShowExitBox(const std::shared_ptr<bool>& isShowExit) {
+    if (*isShowExit) return;
+    *isShowExit = true;
+    std::weak_ptr<bool> flag = isShowExit;
+    UI::Dialog::ShowMessage("确定要退出游戏？", [flag](UIDialogView*, DialogState state) {
+        if (auto f = flag.lock()) *f = false;
+        if (state == DialogState::OK) engine::Application::Quit();
+    });
 }
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text) {

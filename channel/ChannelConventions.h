@@ -3,6 +3,7 @@
 // Java object, the login failure, and reading the JSON texts of pay requests and channel messages.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +37,10 @@ jexjava::JavaObject MakeJavaObject(const std::function<jexjava::JavaObject()>& m
 
 // A login failure: the text as a floating alert, the waiting overlay closed, the bridge's LoginFailed.
 void ReportLoginFailure(const std::string& msg);
+
+// The exit box of an adapter that confirms the exit itself: nothing while isShowExit is set; else it
+// is set and "确定要退出游戏？" shown. Closing the box clears it; OK quits the application.
+void ShowExitBox(const std::shared_ptr<bool>& isShowExit);
 
 // The JSON value of text; none when it does not parse or is null (the text counts as absent).
 std::optional<nlohmann::json> ParseJsonText(const std::string& text);

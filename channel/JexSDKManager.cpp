@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "channel/XiaomiImpl.h"
+#include "channel/YSDKImpl.h"
 #include "platform/lua/LuaCall.h"
 #include "script/JexSingleton.h"
 #include "ui/Dialog.h"
@@ -16,12 +17,13 @@ JEX_DEFINE_COMPONENT(JexSDKManager, ScriptBehaviourBase, "JexSDKManager", nullpt
 
 namespace {
 constexpr std::string_view kAdapter = build::kChannelAdapter;
-static_assert(kAdapter == "xiaomi" || kAdapter == "none",
+static_assert(kAdapter == "xiaomi" || kAdapter == "ysdk" || kAdapter == "none",
               "JEX_CHANNEL_ADAPTER names no adapter of this system");
 }  // namespace
 
 std::unique_ptr<JexSDKImpl> MakeBuildSDKImpl() {
     if constexpr (kAdapter == "xiaomi") return std::make_unique<XiaomiImpl>();
+    if constexpr (kAdapter == "ysdk") return std::make_unique<YSDKImpl>();
     return nullptr;
 }
 

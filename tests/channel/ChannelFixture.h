@@ -11,6 +11,7 @@
 #include "channel/XiaomiImpl.h"
 #include "platform/java/JavaBridge.h"
 #include "platform/java/SimpleJava.h"
+#include "script/JexSingleton.h"
 #include "tests/script/ScriptHostFixture.h"
 #include "tests/ui/UIBaseFixture.h"
 #include "ui/Dialog.h"
@@ -81,6 +82,16 @@ inline void InstallMiPhone(const MiPhone& p) {
     JavaBridge::Install(side);
 }
 
+// A bridge whose adapter the test chooses (none, or one of its own) in place of the build's.
+class ProbeBridge : public jex::JexSDKManager {
+    JEX_COMPONENT(ProbeBridge)
+  public:
+    static inline std::unique_ptr<jex::JexSDKImpl> next;
+
+  protected:
+    void OnCreate() override;
+};
+
 class ChannelTest : public UIBaseTestOf<ScriptHostTest> {
   protected:
     using Texts = std::vector<std::string>;
@@ -118,6 +129,13 @@ class ChannelTest : public UIBaseTestOf<ScriptHostTest> {
     static std::string AlertText() {
         auto* a = jex::UI::Dialog::currentAlert();
         return a ? a->sceneObject()->GetComponentInChildren<engine::Text>()->text() : "";
+    }
+    // The bridge on the root with the given adapter, made before any script reads Instance.
+    static jex::JexSDKManager* ProbeWith(std::unique_ptr<jex::JexSDKImpl> adapter) {
+        ProbeBridge::next = std::move(adapter);
+        auto* b = jex::JexSingleton::SingletonObject()->AddComponent<ProbeBridge>();
+        EXPECT_EQ(jex::JexSDKManager::Instance(), b);
+        return b;
     }
     static void Send(const std::string& method, const std::string& text) {
         jexjava::JavaBridge::SendMessage("_Singleton_", method, text);

@@ -7,6 +7,7 @@
 
 #include "channel/EditorSDKImpl.h"
 #include "channel/XiaomiMessageCallback.h"
+#include "channel/YSDKImpl.h"
 #include "foundation/JexDebug.h"
 #include "platform/engine/Engine.h"
 #include "script/JexSingleton.h"
@@ -53,30 +54,7 @@ class Recorder : public JexSDKImpl {
     void OnDestroy() override { Add("OnDestroy"); }
 };
 
-// A bridge whose adapter the test chooses (none, or a recorder) in place of the build's.
-class ProbeBridge : public JexSDKManager {
-    JEX_COMPONENT(ProbeBridge)
-  public:
-    static inline std::unique_ptr<JexSDKImpl> next;
-
-  protected:
-    void OnCreate() override {
-        JexSDKManager::OnCreate();
-        sdkImpl = std::move(next);
-    }
-};
-JEX_DEFINE_COMPONENT(ProbeBridge, JexSDKManager, "ProbeBridge", nullptr)
-
-class Bridge : public jextest::ChannelTest {
-  protected:
-    // The bridge on the root with the given adapter, made before any script reads Instance.
-    static JexSDKManager* ProbeWith(std::unique_ptr<JexSDKImpl> adapter) {
-        ProbeBridge::next = std::move(adapter);
-        auto* b = JexSingleton::SingletonObject()->AddComponent<ProbeBridge>();
-        EXPECT_EQ(JexSDKManager::Instance(), b);
-        return b;
-    }
-};
+using Bridge = jextest::ChannelTest;
 
 }  // namespace
 
@@ -239,6 +217,8 @@ TEST(ChannelBuild, TheBridgeMakesTheAdapterThatTheBuildNames) {
     auto adapter = MakeBuildSDKImpl();
     if (std::string_view(build::kChannelAdapter) == "xiaomi")
         EXPECT_NE(dynamic_cast<XiaomiImpl*>(adapter.get()), nullptr);
+    else if (std::string_view(build::kChannelAdapter) == "ysdk")
+        EXPECT_NE(dynamic_cast<YSDKImpl*>(adapter.get()), nullptr);
     else
         EXPECT_EQ(adapter, nullptr);
 }
