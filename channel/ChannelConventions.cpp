@@ -56,6 +56,13 @@ const nlohmann::json& RequireObject(const nlohmann::json& v, std::string_view wh
     return v;
 }
 
+nlohmann::json RequireMessageObject(const std::string& text, std::string_view what) {
+    auto v = ParseJsonText(text);
+    if (!v) throw ChannelError(fmt::format("{} is not a JSON object", what));
+    RequireObject(*v, what);
+    return std::move(*v);
+}
+
 std::string TextAt(const nlohmann::json& obj, const std::string& key, std::string_view what) {
     auto it = obj.find(key);
     if (it == obj.end()) throw ChannelError(fmt::format("{} has no \"{}\"", what, key));

@@ -46,6 +46,9 @@ void ShowExitBox(const std::shared_ptr<bool>& isShowExit);
 std::optional<nlohmann::json> ParseJsonText(const std::string& text);
 // v as the object a request or message needs; ChannelError naming what when it is another value.
 const nlohmann::json& RequireObject(const nlohmann::json& v, std::string_view what);
+// The JSON object that a message's text must hold; ChannelError naming what for any other text, one
+// that does not parse included.
+nlohmann::json RequireMessageObject(const std::string& text, std::string_view what);
 // The text form of the value at key of obj; ChannelError naming what when the key is missing.
 std::string TextAt(const nlohmann::json& obj, const std::string& key, std::string_view what);
 // text as a 32-bit signed decimal integer (a sign and surrounding blanks allowed); ChannelError

@@ -20,9 +20,7 @@ XiaomiMessageCallback::XiaomiMessageCallback() {
 
 void XiaomiMessageCallback::onLoginSuccess(const std::string& text) {
     constexpr const char* kWhat = "onLoginSuccess's text";
-    auto v = ParseJsonText(text);
-    if (!v) throw ChannelError("onLoginSuccess's text is not a JSON object");
-    const auto& login = RequireObject(*v, kWhat);
+    const nlohmann::json login = RequireMessageObject(text, kWhat);
     std::string uid = TextAt(login, "uid", kWhat);
     std::string session = TextAt(login, "session", kWhat);
     if (JexSDKManager* bridge = JexSDKManager::Instance()) bridge->LoginSucc(kPlatform, uid, session);

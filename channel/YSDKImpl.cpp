@@ -141,9 +141,7 @@ void YSDKImpl::Update(float dt) {
 
 void YSDKImpl::OnLoginSuccess(const std::string& text) {
     constexpr const char* kWhat = "onLoginSuccess's text";
-    auto v = ParseJsonText(text);
-    if (!v) throw ChannelError("onLoginSuccess's text is not a JSON object");
-    const auto& login = RequireObject(*v, kWhat);
+    const nlohmann::json login = RequireMessageObject(text, kWhat);
     std::string channel = TextAt(login, "channel", kWhat);
     std::string openid = TextAt(login, "openid", kWhat);
     std::string token = TextAt(login, "token", kWhat);
