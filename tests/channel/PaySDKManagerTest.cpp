@@ -4,10 +4,12 @@
 // a script error), and a phone without the pay class.
 #include <gtest/gtest.h>
 
+#include "app/jexhost/SimulatedPhone.h"
 #include "channel/AndroidPayImpl.h"
 #include "channel/EditorPayImpl.h"
 #include "channel/PaySDKManager.h"
 #include "channel/PayType.h"
+#include "channel/SharedSDKManager.h"
 #include "foundation/JexDebug.h"
 #include "script/JexSingleton.h"
 #include "tests/channel/PayShareFixture.h"
@@ -263,4 +265,20 @@ TEST_F(Pay, WithoutThePayClassEveryRequestDoesNothingAndTheReasonIsLoggedOnce) {
         EXPECT_EQ(Lines(LogType::Info), (Texts{c.logged}));
         engine::DestroyImmediate(pay);
     }
+}
+
+TEST_F(Pay, ThePlayersPhoneTakesEveryOrderAndShare) {
+    jexjava::JavaBridge::Install(std::make_shared<jexhost::SimulatedPhone>(true));
+    StartPay();
+    ASSERT_NE(SharedSDKManager::Instance(), nullptr);
+    TakeEvents();
+    SetGlobal("order", kWeChatOrder);
+    Run(R"LUA(
+        PaySDKManager.Instance:PayAli("app_id=2021&sign=abc")
+        PaySDKManager.Instance:PayWeChat(order)
+        SharedSDKManager.Instance:ShareWebpage(SharePlatform.WeChat, "t", "http://example.com", "d")
+    )LUA");
+    Step();
+    EXPECT_EQ(TakeEvents(), (Texts{"SetOrderID|g-20240501-7", "AliPayCallback|9000", "WeChatPayCallback|0",
+                                   "ShareSuccess|1"}));
 }
