@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "channel/PayImpl.h"
 #include "script/ScriptBehaviourBase.h"
