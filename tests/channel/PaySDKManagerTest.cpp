@@ -245,12 +245,10 @@ TEST_F(Pay, WithoutThePayClassEveryRequestDoesNothingAndTheReasonIsLoggedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         jextest::InstallPayPhone(c.phone);
-        engine::Log::Clear();
-        JexDebug::Clear();
+        ClearLogs();
         auto* pay = PaySDKManager::Instance();
         ASSERT_NE(dynamic_cast<AndroidPayImpl*>(pay->GetPayImpl()), nullptr);
-        EXPECT_EQ(Lines(LogType::Info), (Texts{c.logged}));
-        EXPECT_EQ(JexDebug::mLines(), (std::deque<std::string>{c.logged}));
+        ExpectLoggedOnce(c.logged);
         TakeJavaCalls();
         Run(R"LUA(
             local pay = PaySDKManager.Instance

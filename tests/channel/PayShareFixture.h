@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/JexDebug.h"
 #include "platform/java/JavaBridge.h"
 #include "platform/java/SimpleJava.h"
 #include "tests/channel/ChannelFixture.h"
@@ -130,6 +131,17 @@ class PayShareTest : public ChannelTest {
     void WriteLocalConfig(const std::string& assetDomain) {
         WriteFile(std::filesystem::path(package()) / "resources/config.json",
                   R"({"m_assetDomain":")" + assetDomain + R"("})");
+    }
+
+    // Both logs emptied; then ExpectLoggedOnce: line and nothing else, on screen and in the engine's
+    // information log (the channel convention for a Java object that cannot be made).
+    static void ClearLogs() {
+        engine::Log::Clear();
+        jex::JexDebug::Clear();
+    }
+    static void ExpectLoggedOnce(const std::string& line) {
+        EXPECT_EQ(Lines(engine::LogType::Info), (std::vector<std::string>{line}));
+        EXPECT_EQ(jex::JexDebug::mLines(), (std::deque<std::string>{line}));
     }
 
     static std::string PayClass() { return jex::build::kPayClass; }

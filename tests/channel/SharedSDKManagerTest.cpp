@@ -80,8 +80,7 @@ TEST_F(Share, AShareClassThatFailsPartWayKeepsTheObjectAsFarAsItGot) {
         std::filesystem::remove(std::filesystem::path(package()) / "resources/config.json");
         if (c.config) WriteLocalConfig("http://cdn.example.com/game");
         jextest::InstallPayPhone(c.phone);
-        engine::Log::Clear();
-        JexDebug::Clear();
+        ClearLogs();
         TakeJavaCalls();
         auto* share = SharedSDKManager::Instance();
         Texts calls = TakeJavaCalls();
@@ -117,11 +116,9 @@ TEST_F(Share, WithoutTheShareClassNothingIsSentAndNoAnswerComes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         jextest::InstallPayPhone(c.phone);
-        engine::Log::Clear();
-        JexDebug::Clear();
+        ClearLogs();
         auto* share = SharedSDKManager::Instance();
-        EXPECT_EQ(Lines(LogType::Info), (Texts{c.logged}));
-        EXPECT_EQ(JexDebug::mLines(), (std::deque<std::string>{c.logged}));
+        ExpectLoggedOnce(c.logged);
         TakeJavaCalls();
         Run(R"(SharedSDKManager.Instance:ShareImage(SharePlatform.QQ, "u"))");
         Run(R"(SharedSDKManager.Instance:ShareWebpage(SharePlatform.QQ, "t", "u", "d"))");
