@@ -1,6 +1,8 @@
 #include "channel/ChannelBindings.h"
 
 #include "channel/JexSDKManager.h"
+#include "channel/PaySDKManager.h"
+#include "channel/SharedSDKManager.h"
 #include "channel/XiaomiMessageCallback.h"
 #include "channel/YSDKCallbackMessage.h"
 
@@ -9,15 +11,20 @@ namespace jex {
 jexlua::RegistrationList ChannelBindList() {
     // The role record is the channel plug-in's class as far as the scripts go; it is registered here,
     // with the bridge whose role reports take it.
-    static const jexlua::RegistrationList list = {&RegisterJexSDKManager, &RegisterLoginPlatform,
-                                                  &RegisterChannelRoleInfo};
+    static const jexlua::RegistrationList list = {
+        &RegisterJexSDKManager, &RegisterLoginPlatform, &RegisterChannelRoleInfo,
+        // Direct pay, share and tracking.
+        &RegisterPaySDKManager, &RegisterPayType, &RegisterSharedSDKManager, &RegisterSharePlatform,
+        &RegisterTrackingUtil};
     return list;
 }
 
 engine::ComponentTypeList ChannelComponentTypes() {
     return {&JexSDKManager::StaticType, &XiaomiMessageCallback::StaticType,
             // Tencent's login flow: its callback component, reached by platform messages only.
-            &YSDKCallbackMessage::StaticType};
+            &YSDKCallbackMessage::StaticType,
+            // Direct pay and share.
+            &PaySDKManager::StaticType, &SharedSDKManager::StaticType};
 }
 
 }  // namespace jex

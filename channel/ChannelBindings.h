@@ -14,5 +14,11 @@ engine::ComponentTypeList ChannelComponentTypes();
 void RegisterJexSDKManager(lua_State* L);
 void RegisterLoginPlatform(lua_State* L);
 void RegisterChannelRoleInfo(lua_State* L);
+// Direct pay, share and tracking.
+void RegisterPaySDKManager(lua_State* L);
+void RegisterPayType(lua_State* L);
+void RegisterSharedSDKManager(lua_State* L);
+void RegisterSharePlatform(lua_State* L);
+void RegisterTrackingUtil(lua_State* L);
 
 }  // namespace jex

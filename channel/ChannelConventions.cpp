@@ -18,13 +18,20 @@ std::string ChannelClassName(std::string_view simpleName) {
 }
 
 jexjava::JavaObject MakeJavaObject(const std::function<jexjava::JavaObject()>& make) {
+    jexjava::JavaObject made;
+    RunJavaSteps([&] { made = make(); });
+    return made;
+}
+
+bool RunJavaSteps(const std::function<void()>& steps) {
     try {
-        return make();
+        steps();
+        return true;
     } catch (const std::exception& e) {
         std::string text = fmt::format("{0} Exception caught.", e.what());
         JexDebug::Log(text);
         engine::Log::Info(text);
-        return {};
+        return false;
     }
 }
 

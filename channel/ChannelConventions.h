@@ -34,6 +34,9 @@ void AddCallbackOnce(engine::SceneObject* root) {
 // The channel's Java object made by make; when that throws, "{0} Exception caught." with the error's
 // text goes to the on-screen log and the engine's log (as information), and the object is empty.
 jexjava::JavaObject MakeJavaObject(const std::function<jexjava::JavaObject()>& make);
+// Runs steps, which make a Java object in several calls and keep each result as they go; when one
+// throws, it is logged as MakeJavaObject logs it and false comes back, the object as far as it got.
+bool RunJavaSteps(const std::function<void()>& steps);
 
 // A login failure: the text as a floating alert, the waiting overlay closed, the bridge's LoginFailed.
 void ReportLoginFailure(const std::string& msg);

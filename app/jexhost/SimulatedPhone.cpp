@@ -81,7 +81,38 @@ SimulatedPhone::SimulatedPhone(bool wifi) {
         return sdk;
     });
 
-    Add(player).Add(speech).Add(channel).OnEveryFrame([download, loginIn] {
+    // The app's pay class takes every Alipay and WeChat Pay order; its share class shares everything.
+    auto answer = [](const char* message, std::string arg) {
+        engine::Log::Info(std::string("phone: the app answers ") + message + " " + arg);
+        jexjava::JavaBridge::SendMessage("_Singleton_", message, arg);
+        return nullptr;
+    };
+    auto pay = std::make_shared<jexjava::SimpleJavaClass>(jex::build::kPayClass);
+    pay->Constructor({}, [nothing, answer](const JavaArgs&) -> jexjava::JavaInstancePtr {
+        auto utils = std::make_shared<jexjava::SimpleJavaObject>(jex::build::kPayClass);
+        utils->Method("initSDK", {JavaType::String}, nothing)
+            .Method("payAli", {JavaType::String},
+                    [answer](const JavaArgs&) -> JavaValue { return answer("AliPayCallback", "9000"); })
+            .Method("payWeChat", jexjava::JavaParams(7, JavaType::String),
+                    [answer](const JavaArgs&) -> JavaValue { return answer("WeChatPayCallback", "0"); });
+        return utils;
+    });
+    auto shareUtil = std::make_shared<jexjava::SimpleJavaObject>(jex::build::kShareClass);
+    auto shared = [answer](const JavaArgs& a) -> JavaValue {
+        return answer("ShareSuccess", std::to_string(std::get<std::int32_t>(a[0])));
+    };
+    shareUtil->Method("setAssetDomain", {JavaType::String}, nothing)
+        .Method("shareWebpage", {JavaType::Int, JavaType::String, JavaType::String, JavaType::String}, shared)
+        .Method("shareImage", {JavaType::Int, JavaType::String}, shared);
+    auto share = std::make_shared<jexjava::SimpleJavaClass>(jex::build::kShareClass);
+    share
+        ->Constructor({},
+                      [](const JavaArgs&) -> jexjava::JavaInstancePtr {
+                          return std::make_shared<jexjava::SimpleJavaObject>(jex::build::kShareClass);
+                      })
+        .Static("instance", {}, [shareUtil](const JavaArgs&) -> JavaValue { return shareUtil; });
+
+    Add(player).Add(speech).Add(channel).Add(pay).Add(share).OnEveryFrame([download, loginIn] {
         if (*loginIn >= 0) {
             *loginIn -= engine::Time::unscaledDeltaTime();
             if (*loginIn < 0)

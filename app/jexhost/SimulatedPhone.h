@@ -5,7 +5,10 @@
 // was started with, and throws from testJavaCrash; the app's speech class answers "instance" with an
 // object whose recognition calls do nothing. The channel's class (MiGameSdk) logs a simulated player
 // in half a second after "login" ("onLoginSuccess" with a uid and a session), accepts every "pay"
-// ("onPaySuccess") and ends the game on "exit", as the channel's own exit flow would.
+// ("onPaySuccess") and ends the game on "exit", as the channel's own exit flow would. The app's pay
+// class (PayUtils) answers every Alipay order with "AliPayCallback" "9000" and every WeChat Pay order
+// with "WeChatPayCallback" "0"; its share class (ShareUtil) answers every share with "ShareSuccess"
+// and the platform's number.
 #include <memory>
 #include <string>
 
