@@ -1,8 +1,12 @@
 #include "channel/ChannelBindings.h"
 
+#include "channel/AggregatorSDKCallbackMessage.h"
 #include "channel/JexSDKManager.h"
+#include "channel/KestovaSDKCallbackMessage.h"
 #include "channel/PaySDKManager.h"
 #include "channel/SharedSDKManager.h"
+#include "channel/TianYiCallbackMessage.h"
+#include "channel/UCCallbackMessage.h"
 #include "channel/XiaomiMessageCallback.h"
 #include "channel/YSDKCallbackMessage.h"
 
@@ -15,7 +19,9 @@ jexlua::RegistrationList ChannelBindList() {
         &RegisterJexSDKManager, &RegisterLoginPlatform, &RegisterChannelRoleInfo,
         // Direct pay, share and tracking.
         &RegisterPaySDKManager, &RegisterPayType, &RegisterSharedSDKManager, &RegisterSharePlatform,
-        &RegisterTrackingUtil};
+        &RegisterTrackingUtil,
+        // The channel plug-ins: the aggregator's order record.
+        &RegisterChannelOrderInfo};
     return list;
 }
 
@@ -24,7 +30,10 @@ engine::ComponentTypeList ChannelComponentTypes() {
             // Tencent's login flow: its callback component, reached by platform messages only.
             &YSDKCallbackMessage::StaticType,
             // Direct pay and share.
-            &PaySDKManager::StaticType, &SharedSDKManager::StaticType};
+            &PaySDKManager::StaticType, &SharedSDKManager::StaticType,
+            // The channel plug-ins' callback components.
+            &AggregatorSDKCallbackMessage::StaticType, &TianYiCallbackMessage::StaticType,
+            &KestovaSDKCallbackMessage::StaticType, &UCCallbackMessage::StaticType};
 }
 
 }  // namespace jex

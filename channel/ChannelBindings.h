@@ -20,5 +20,7 @@ void RegisterPayType(lua_State* L);
 void RegisterSharedSDKManager(lua_State* L);
 void RegisterSharePlatform(lua_State* L);
 void RegisterTrackingUtil(lua_State* L);
+// The channel plug-ins.
+void RegisterChannelOrderInfo(lua_State* L);
 
 }  // namespace jex

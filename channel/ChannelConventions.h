@@ -25,10 +25,13 @@ class ChannelError : public std::runtime_error {
 // The full name of a channel class ("MiGameSdk") in the build's Java package of channel classes.
 std::string ChannelClassName(std::string_view simpleName);
 
-// Adds the callback component C to root unless one of that class is there already.
+// Adds the callback component C to root unless one of that class is there already; the one on root
+// (null without a root).
 template <class C>
-void AddCallbackOnce(engine::SceneObject* root) {
-    if (root && !root->GetComponent<C>()) root->AddComponent<C>();
+C* AddCallbackOnce(engine::SceneObject* root) {
+    if (!root) return nullptr;
+    if (C* c = root->GetComponent<C>()) return c;
+    return root->AddComponent<C>();
 }
 
 // The channel's Java object made by make; when that throws, "{0} Exception caught." with the error's

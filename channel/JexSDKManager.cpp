@@ -5,6 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "channel/AggregatorSDKImpl.h"
+#include "channel/TianYiImpl.h"
+#include "channel/UcSDKImpl.h"
 #include "channel/XiaomiImpl.h"
 #include "channel/YSDKImpl.h"
 #include "platform/lua/LuaCall.h"
@@ -17,13 +20,18 @@ JEX_DEFINE_COMPONENT(JexSDKManager, ScriptBehaviourBase, "JexSDKManager", nullpt
 
 namespace {
 constexpr std::string_view kAdapter = build::kChannelAdapter;
-static_assert(kAdapter == "xiaomi" || kAdapter == "ysdk" || kAdapter == "none",
+static_assert(kAdapter == "xiaomi" || kAdapter == "ysdk" || kAdapter == "aggregator" ||
+                  kAdapter == "tianyi" || kAdapter == "uc" || kAdapter == "none",
               "JEX_CHANNEL_ADAPTER names no adapter of this system");
 }  // namespace
 
 std::unique_ptr<JexSDKImpl> MakeBuildSDKImpl() {
     if constexpr (kAdapter == "xiaomi") return std::make_unique<XiaomiImpl>();
     if constexpr (kAdapter == "ysdk") return std::make_unique<YSDKImpl>();
+    // The channel plug-in adapters.
+    if constexpr (kAdapter == "aggregator") return std::make_unique<AggregatorSDKImpl>();
+    if constexpr (kAdapter == "tianyi") return std::make_unique<TianYiImpl>();
+    if constexpr (kAdapter == "uc") return std::make_unique<UcSDKImpl>();
     return nullptr;
 }
 
