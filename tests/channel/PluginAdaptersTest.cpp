@@ -388,3 +388,13 @@ TEST(SessionCheckFailures, EveryFailureReachesTheCaller) {
     engine::ResetStatics();
     EXPECT_EQ(UCConfig::accountVerifySessionUrls()[1], build::kUcVerifySessionUrl);
 }
+
+TEST_F(Plugin, ScriptsMakeAndFillTheOrderRecord) {
+    Run(R"LUA(
+        local o = ChannelOrderInfo()
+        events[#events + 1] = string.format("[%s] %g %d", o.goodsID, o.price, o.count)
+        o.goodsID, o.quantifier, o.price, o.amount, o.count = "g-1", "个", 6, 6.5, 2
+        events[#events + 1] = string.format("%s %s %g %g %d", o.goodsID, o.quantifier, o.price, o.amount, o.count)
+    )LUA");
+    EXPECT_EQ(TakeEvents(), (Texts{"[] 0 0", "g-1 个 6 6.5 2"}));
+}
