@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <thread>
 
 #include "channel/AccountManager.h"
@@ -296,14 +295,14 @@ TEST_F(Plugin, UcMessagesReachTheScripts) {
 
 TEST(AccountManagerBody, KeysInOrderWithNumbersAndASign) {
     std::string body = AccountManager::RequestBody(1767000000123, 556677, "sid\"x");
-    EXPECT_EQ(body.substr(0, 55), R"({"id":1767000000123,"data":{"sid":"sid\"x"},"game":{"ga)");
-    EXPECT_TRUE(std::regex_match(
-        body,
-        std::regex(
-            R"(\{"id":1767000000123,"data":\{"sid":"sid\\"x"\},"game":\{"gameId":556677\},"sign":"[0-9a-f]{32}"\})")))
-        << body;
-    auto v = nlohmann::json::parse(body);
-    EXPECT_EQ(v["sign"], Utils::MD5Encrypt(std::string("sid=sid\"x") + UCConfig::apiKey));
+    const std::string head =
+        R"({"id":1767000000123,"data":{"sid":"sid\"x"},"game":{"gameId":556677},"sign":")";
+    ASSERT_EQ(body.size(), head.size() + 32 + 2) << body;
+    EXPECT_EQ(body.substr(0, head.size()), head);
+    EXPECT_EQ(body.substr(head.size() + 32), "\"}");
+    std::string sign = body.substr(head.size(), 32);
+    EXPECT_EQ(sign.find_first_not_of("0123456789abcdef"), std::string::npos) << sign;
+    EXPECT_EQ(sign, Utils::MD5Encrypt(std::string("sid=sid\"x") + UCConfig::apiKey));
 }
 
 class SessionCheck : public jextest::ChannelTest {
